@@ -1,0 +1,79 @@
+#pragma once
+// The base of everything attached to a scene object: game behaviours,
+// renderers, colliders, widgets. The engine calls the virtual hooks below in a
+// fixed order (see docs/architecture.md, "One frame").
+#include <cstddef>
+#include <string>
+
+#include "engine/routine.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Engine;
+class Scene;
+struct Time;
+class Collider2D;
+struct Collision2D;
+
+class Behaviour {
+ public:
+  Behaviour() = default;
+  Behaviour(const Behaviour&) = delete;
+  Behaviour& operator=(const Behaviour&) = delete;
+  virtual ~Behaviour() = default;
+
+  GameObject& gameObject() const { return *gameObject_; }
+  Transform& transform() const;
+  Scene& scene() const;
+  Engine& engine() const;
+  const Time& time() const;
+
+  /// The behaviour's own switch. Turning it on or off calls OnEnable or
+  /// OnDisable when its object is active; its routines keep running.
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  /// Enabled, awake and on an object that is active in the hierarchy.
+  bool isActiveAndEnabled() const;
+
+  /// Starts `routine` as owned by this behaviour and runs it up to its first
+  /// wait before returning. Routines end when the object is deactivated or
+  /// destroyed, or on StopAllRoutines.
+  void StartRoutine(Routine routine);
+  void StopAllRoutines();
+
+  // Hooks, in the order the engine calls them over an object's life.
+  /// Once, when the object is first active in the hierarchy after creation.
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  /// Once, before the first Update after the behaviour was first enabled.
+  virtual void Start() {}
+  virtual void FixedUpdate() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  /// Once, at the end of the frame in which the object was destroyed.
+  virtual void OnDestroy() {}
+  /// Delivered after the physics step in which the contact began.
+  virtual void OnCollisionEnter2D(const Collision2D& /*collision*/) {}
+  /// Delivered after the physics step in which a trigger was entered; `other`
+  /// is the collider that entered this object's trigger, or the trigger this
+  /// object's collider entered.
+  virtual void OnTriggerEnter2D(Collider2D& /*other*/) {}
+  /// The application lost (true) or regained (false) the foreground.
+  virtual void OnApplicationPause(bool /*paused*/) {}
+
+ private:
+  friend class GameObject;
+  friend class Scene;
+  GameObject* gameObject_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool startQueued_ = false;
+  bool destroyed_ = false;
+  size_t liveIndex_ = 0;
+};
+
+}  // namespace engine

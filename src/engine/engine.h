@@ -1,0 +1,100 @@
+#pragma once
+// The engine: owns time, the random generator, routines, scenes, resources and
+// the application services, and runs one frame in a fixed order. Platform
+// pieces (input, physics, drawing, network polling) plug in as systems.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/application.h"
+#include "engine/clock.h"
+#include "engine/random.h"
+#include "engine/resources.h"
+#include "engine/routine.h"
+#include "engine/scene_manager.h"
+#include "engine/time.h"
+
+namespace engine {
+
+class Engine;
+
+/// A part of the platform that takes its turn in the frame.
+class EngineSystem {
+ public:
+  virtual ~EngineSystem() = default;
+  /// Frame step 1: turn pending device events into calls on behaviours.
+  virtual void PollEvents(Engine& /*engine*/) {}
+  /// Frame step 2, once per fixed step after FixedUpdate: advance the
+  /// simulation by `dt` and deliver what it reported.
+  virtual void FixedStep(Engine& /*engine*/, float /*dt*/) {}
+  /// Frame step 5, after LateUpdate: draw and present.
+  virtual void Render(Engine& /*engine*/) {}
+  /// Before the active scene is torn down for another.
+  virtual void OnSceneUnloading(Engine& /*engine*/, Scene& /*scene*/) {}
+};
+
+struct EngineOptions {
+  uint64_t seed = 1;
+  std::string assetRoot;
+  std::string dataPath;
+  bool headless = true;
+  /// Not owned; defaults to the system clocks.
+  FrameClock* frameClock = nullptr;
+  WallClock* wallClock = nullptr;
+};
+
+class Engine {
+ public:
+  explicit Engine(const EngineOptions& options = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  Time time;
+  Random random;
+  Application app;
+  Resources resources;
+  RoutineScheduler routines{time};
+  SceneManager scenes{*this};
+
+  FrameClock& frameClock() { return *frameClock_; }
+  WallClock& wallClock() { return *wallClock_; }
+  void SetWallClock(WallClock* clock);
+  void SetFrameClock(FrameClock* clock);
+
+  /// Adds a system (not owned); systems take their turns in the order added.
+  void AddSystem(EngineSystem* system);
+  void RemoveSystem(EngineSystem* system);
+  template <typename T>
+  T* GetSystem() const {
+    for (EngineSystem* s : systems_) {
+      if (auto* t = dynamic_cast<T*>(s)) return t;
+    }
+    return nullptr;
+  }
+  const std::vector<EngineSystem*>& systems() const { return systems_; }
+
+  /// Runs one frame that lasted `unscaledSeconds` of real time:
+  ///  1. events  2. fixed steps (FixedUpdate, then each system's FixedStep)
+  ///  3. Start, then Update  4. routines  5. LateUpdate, then drawing
+  ///  6. destruction, then a pending scene load.
+  void RunFrame(double unscaledSeconds);
+  /// Runs one frame timed by the frame clock.
+  void RunFrameFromClock();
+  bool inFrame() const { return inFrame_; }
+
+  /// Delivers a focus change to every active behaviour (OnApplicationPause).
+  void BroadcastApplicationPause(bool paused);
+
+ private:
+  std::vector<EngineSystem*> systems_;
+  std::unique_ptr<SystemFrameClock> systemFrameClock_;
+  std::unique_ptr<SystemWallClock> systemWallClock_;
+  FrameClock* frameClock_ = nullptr;
+  WallClock* wallClock_ = nullptr;
+  double fixedAccumulator_ = 0;
+  double lastClock_ = -1;
+  bool inFrame_ = false;
+};
+
+}  // namespace engine

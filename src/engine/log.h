@@ -1,0 +1,36 @@
+#pragma once
+// The game's two-level log: debug for the story of a run, error for what went
+// wrong. Texts are for developers only, never shown to the player.
+#include <fmt/format.h>
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+enum class LogLevel { kDebug, kError };
+
+class Log {
+ public:
+  static void Write(LogLevel level, std::string_view text);
+
+  template <typename... Args>
+  static void Debug(fmt::format_string<Args...> f, Args&&... args) {
+    Write(LogLevel::kDebug, fmt::format(f, std::forward<Args>(args)...));
+  }
+  template <typename... Args>
+  static void Error(fmt::format_string<Args...> f, Args&&... args) {
+    Write(LogLevel::kError, fmt::format(f, std::forward<Args>(args)...));
+  }
+
+  /// Sends every line to `sink` as well as to the console (tests read the log
+  /// this way). Pass an empty function to stop.
+  using Sink = std::function<void(LogLevel, std::string_view)>;
+  static void SetSink(Sink sink);
+
+  /// Silences the console output, keeping the sink (benchmarks, the bot).
+  static void SetConsoleEnabled(bool enabled);
+};
+
+}  // namespace engine

@@ -1,0 +1,96 @@
+#pragma once
+// A scene: the objects of one screen of the game and the per-frame walks over
+// their behaviours. While the scene walks its behaviours, objects may be
+// created (they join on a later walk) and destroyed (they go at the end of the
+// frame, in FlushDestroyed), so no walk ever sees its list change under it.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/game_object.h"
+
+namespace engine {
+
+class Engine;
+
+/// Builds an object tree under `parent` (which may be null) and returns its
+/// root. Factories in code and data-driven templates both take this form.
+using Template = std::function<GameObject*(Scene& scene, GameObject* parent)>;
+
+class Scene {
+ public:
+  Scene(Engine& engine, std::string name, int buildIndex);
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  Engine& engine() const { return engine_; }
+  const std::string& name() const { return name_; }
+  int buildIndex() const { return buildIndex_; }
+
+  /// A new empty object. Outside construction (Instantiate, scene building) it
+  /// is live at once; inside, its behaviours wake when construction ends.
+  GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
+  /// Builds `tmpl` under `parent`, then runs Awake and OnEnable on everything
+  /// it made (Awake runs inside this call, as for a freshly created object).
+  GameObject* Instantiate(const Template& tmpl, GameObject* parent = nullptr);
+  /// Marks `object` and its children for destruction at the end of the frame.
+  void Destroy(GameObject* object);
+  /// Same, after `delaySeconds` of game time.
+  void Destroy(GameObject* object, float delaySeconds);
+
+  /// The first object with that name, depth first from the roots. For scene
+  /// wiring and tests, never for per-frame lookups.
+  GameObject* Find(std::string_view name) const;
+  std::vector<GameObject*> roots() const;
+  int objectCount() const { return static_cast<int>(objects_.size()); }
+  int behaviourCount() const { return static_cast<int>(live_.size()); }
+
+  /// Construction brackets: objects made in between wake together at the end.
+  void BeginConstruction();
+  void EndConstruction();
+
+  // Frame walks, called by Engine::RunFrame only.
+  void RunFixedUpdate();
+  void RunStart();
+  void RunUpdate();
+  void RunLateUpdate();
+  void BroadcastApplicationPause(bool paused);
+  /// Destroys everything marked (frame step 6). Returns whether anything went.
+  bool FlushDestroyed();
+  /// Destroys every object (the scene is being unloaded).
+  void Clear();
+
+ private:
+  friend class GameObject;
+  friend class Behaviour;
+  void Wake(GameObject* object);
+  void AwakeBehaviour(Behaviour* b);
+  void EnableBehaviour(Behaviour* b);
+  void DisableBehaviour(Behaviour* b);
+  void OnActiveChanged(GameObject* object, bool nowActive);
+  void DestroyNow(GameObject* object);
+  void CollectSubtree(GameObject* object, std::vector<GameObject*>& out) const;
+  void Compact();
+
+  Engine& engine_;
+  std::string name_;
+  int buildIndex_;
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<Behaviour*> live_;
+  std::vector<Behaviour*> startQueue_;
+  std::vector<Behaviour*> startWork_;
+  std::vector<GameObject*> pendingDestroy_;
+  std::vector<GameObject*> constructed_;
+  struct DelayedDestroy {
+    double at;
+    ObjectId id;
+  };
+  std::vector<DelayedDestroy> delayedDestroy_;
+  int constructionDepth_ = 0;
+  bool needsCompact_ = false;
+};
+
+}  // namespace engine
