@@ -1,0 +1,93 @@
+#include "art/image.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace art {
+namespace {
+
+uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(Clamp01(v) * 255.0f)); }
+
+}  // namespace
+
+Image::Image(int width, int height)
+    : width_(std::max(width, 0)),
+      height_(std::max(height, 0)),
+      pixels_(static_cast<size_t>(width_) * height_ * 4, 0) {}
+
+Rgba Image::Get(int x, int y) const {
+  const uint8_t* p = At(x, y);
+  return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+}
+
+void Image::Clear(Rgba color) {
+  const uint8_t bytes[4] = {ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
+  for (size_t i = 0; i < pixels_.size(); i += 4) std::copy(bytes, bytes + 4, &pixels_[i]);
+}
+
+void Image::Blend(int x, int y, Rgba color, float coverage) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  const float srcA = Clamp01(color.a * coverage);
+  if (srcA <= 0.0f) return;
+  uint8_t* p = At(x, y);
+  if (srcA >= 1.0f) {
+    p[0] = ToByte(color.r);
+    p[1] = ToByte(color.g);
+    p[2] = ToByte(color.b);
+    p[3] = 255;
+    return;
+  }
+  const float dstA = p[3] / 255.0f;
+  const float keep = dstA * (1.0f - srcA);
+  const float outA = srcA + keep;
+  const float inv = 1.0f / outA;
+  p[0] = ToByte((color.r * srcA + p[0] / 255.0f * keep) * inv);
+  p[1] = ToByte((color.g * srcA + p[1] / 255.0f * keep) * inv);
+  p[2] = ToByte((color.b * srcA + p[2] / 255.0f * keep) * inv);
+  p[3] = ToByte(outA);
+}
+
+void Composite(Image& dst, const Image& src, int x, int y, float opacity) {
+  const int x0 = std::max(0, x), y0 = std::max(0, y);
+  const int x1 = std::min(dst.width(), x + src.width());
+  const int y1 = std::min(dst.height(), y + src.height());
+  for (int j = y0; j < y1; ++j) {
+    for (int i = x0; i < x1; ++i) {
+      const uint8_t* s = src.At(i - x, j - y);
+      if (s[3] == 0) continue;
+      dst.Blend(i, j, {s[0] / 255.0f, s[1] / 255.0f, s[2] / 255.0f, s[3] / 255.0f}, opacity);
+    }
+  }
+}
+
+Image Downsample(const Image& src, int factor) {
+  if (factor <= 1) return src;
+  Image out(src.width() / factor, src.height() / factor);
+  const float n = static_cast<float>(factor * factor);
+  for (int j = 0; j < out.height(); ++j) {
+    for (int i = 0; i < out.width(); ++i) {
+      // Average in premultiplied form so transparent pixels do not darken edges.
+      float r = 0, g = 0, b = 0, a = 0;
+      for (int dy = 0; dy < factor; ++dy) {
+        for (int dx = 0; dx < factor; ++dx) {
+          const uint8_t* p = src.At(i * factor + dx, j * factor + dy);
+          const float pa = p[3] / 255.0f;
+          r += p[0] * pa;
+          g += p[1] * pa;
+          b += p[2] * pa;
+          a += pa;
+        }
+      }
+      uint8_t* o = out.At(i, j);
+      if (a > 0) {
+        o[0] = static_cast<uint8_t>(std::lround(std::min(255.0f, r / a)));
+        o[1] = static_cast<uint8_t>(std::lround(std::min(255.0f, g / a)));
+        o[2] = static_cast<uint8_t>(std::lround(std::min(255.0f, b / a)));
+      }
+      o[3] = static_cast<uint8_t>(std::lround(std::min(255.0f, a / n * 255.0f)));
+    }
+  }
+  return out;
+}
+
+}  // namespace art
