@@ -43,6 +43,9 @@ void Engine::BroadcastApplicationPause(bool paused) {
 
 void Engine::RunFrame(double unscaledSeconds) {
   inFrame_ = true;
+  // Numbered from 1 at its start, so a wait begun between frames (in a scene
+  // built by a load, say) and one begun inside a frame both resume on the next.
+  ++time.frameCount;
   double dt = std::clamp(unscaledSeconds, 0.0, Time::kMaxFrameTime);
   time.unscaledDeltaTime = static_cast<float>(dt);
   time.deltaTime = static_cast<float>(dt * time.timeScale);
@@ -80,7 +83,6 @@ void Engine::RunFrame(double unscaledSeconds) {
 
   // 6. Destruction, then a scene change.
   if ((scene = scenes.activeScene())) scene->FlushDestroyed();
-  ++time.frameCount;
   inFrame_ = false;
   scenes.ApplyPending();
 }

@@ -20,7 +20,8 @@ struct Time {
   double time = 0;
   /// Real seconds since the engine started.
   double unscaledTime = 0;
-  /// Frames completed so far; the current frame's number while it runs.
+  /// The current frame's number (from 1) while a frame runs; between frames,
+  /// the number of the last frame run.
   int64_t frameCount = 0;
   /// The frame rate the window loop aims at (-1: as fast as vsync allows).
   int targetFrameRate = -1;

@@ -1,0 +1,20 @@
+#include "game/timer.h"
+
+#include "engine/behaviour.h"
+#include "engine/log.h"
+
+engine::Behaviour* Timer::behaviour = nullptr;
+
+void Timer::Schedule(engine::Behaviour* owner, float delay, Task task) {
+  if (!owner) {
+    engine::Log::Error("Timer::Schedule without an owner; the task is dropped");
+    return;
+  }
+  behaviour = owner;
+  owner->StartRoutine(DoTask(std::move(task), delay));
+}
+
+engine::Routine Timer::DoTask(Task task, float delay) {
+  co_await engine::Wait(delay);
+  if (task) task();
+}

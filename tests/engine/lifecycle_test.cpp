@@ -1,0 +1,227 @@
+// Callback order, creation and destruction during the frame walks, and
+// routines ending with their owner.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/game_object.h"
+#include "engine/headless_loop.h"
+
+namespace {
+
+using Journal = std::vector<std::string>;
+
+// Writes "<object>.<Hook>" for every hook; optional actions run inside hooks.
+struct Recorder : engine::Behaviour {
+  explicit Recorder(Journal* j) : journal(j) {}
+  Journal* journal;
+  std::function<void(Recorder&)> onUpdate;
+  std::function<void(Recorder&)> onDestroy;
+
+  void Note(const char* hook) { journal->push_back(gameObject().name() + "." + hook); }
+  void Awake() override { Note("Awake"); }
+  void OnEnable() override { Note("OnEnable"); }
+  void Start() override { Note("Start"); }
+  void Update() override {
+    Note("Update");
+    if (onUpdate) onUpdate(*this);
+  }
+  void OnDisable() override { Note("OnDisable"); }
+  void OnDestroy() override {
+    Note("OnDestroy");
+    if (onDestroy) onDestroy(*this);
+  }
+};
+
+class Lifecycle : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine_.scenes.Register("Test", [](engine::Scene&) {});
+    engine_.scenes.LoadScene(0);
+  }
+  engine::Scene& scene() { return *engine_.scenes.activeScene(); }
+  Recorder* Make(const std::string& name, engine::GameObject* parent = nullptr) {
+    return scene().CreateObject(name, parent)->AddComponent<Recorder>(&journal_);
+  }
+  void Frame() { engine_.RunFrame(engine::kHeadlessFrameSeconds); }
+  Journal Take() { return std::exchange(journal_, {}); }
+
+  Journal journal_;  // before the engine: the scene's teardown still writes to it
+  engine::Engine engine_;
+};
+
+TEST_F(Lifecycle, ParentAndChildrenGetTheirHooksInOrder) {
+  Recorder* parent = nullptr;
+  engine_.scenes.Register("Built", [&](engine::Scene& s) {
+    auto* root = s.CreateObject("parent");
+    parent = root->AddComponent<Recorder>(&journal_);
+    for (const char* name : {"a", "b"})
+      s.CreateObject(name, root)->AddComponent<Recorder>(&journal_);
+  });
+  engine_.scenes.LoadScene(1);
+  EXPECT_EQ(Take(), (Journal{"parent.Awake", "parent.OnEnable", "a.Awake", "a.OnEnable", "b.Awake",
+                             "b.OnEnable"}));
+  Frame();
+  EXPECT_EQ(Take(), (Journal{"parent.Start", "a.Start", "b.Start", "parent.Update", "a.Update",
+                             "b.Update"}));
+
+  engine::GameObject& root = parent->gameObject();
+  root.SetActive(false);
+  EXPECT_EQ(Take(), (Journal{"parent.OnDisable", "a.OnDisable", "b.OnDisable"}));
+  Frame();
+  EXPECT_EQ(Take(), Journal{});
+  root.SetActive(true);
+  EXPECT_EQ(Take(), (Journal{"parent.OnEnable", "a.OnEnable", "b.OnEnable"}));
+  Frame();
+  EXPECT_EQ(Take(), (Journal{"parent.Update", "a.Update", "b.Update"}));  // Start only once
+
+  scene().Destroy(&root);
+  EXPECT_EQ(Take(), Journal{}) << "destruction waits for the end of the frame";
+  Frame();
+  EXPECT_EQ(Take(), (Journal{"parent.OnDisable", "a.OnDisable", "b.OnDisable", "parent.OnDestroy",
+                             "a.OnDestroy", "b.OnDestroy"}));
+  EXPECT_EQ(scene().objectCount(), 0);
+}
+
+TEST_F(Lifecycle, AnInactiveObjectWakesOnlyWhenShownAndIsDestroyedWithoutDisable) {
+  engine::GameObject* hidden = scene().CreateObject("hidden");
+  hidden->SetActive(false);
+  hidden->AddComponent<Recorder>(&journal_);
+  Frame();
+  EXPECT_EQ(Take(), Journal{});
+  hidden->SetActive(true);
+  hidden->SetActive(false);
+  EXPECT_EQ(Take(), (Journal{"hidden.Awake", "hidden.OnEnable", "hidden.OnDisable"}));
+  scene().Destroy(hidden);
+  Frame();
+  EXPECT_EQ(Take(), Journal{"hidden.OnDestroy"});
+}
+
+TEST_F(Lifecycle, ObjectsDestroyedAndCreatedInsideUpdate) {
+  Recorder* first = Make("first");
+  Recorder* victim = Make("victim");
+  Frame();
+  Take();
+
+  first->onUpdate = [&](Recorder& self) {
+    self.onUpdate = nullptr;
+    scene().Destroy(&victim->gameObject());  // later in this very walk
+    Make("newborn");
+  };
+  Frame();
+  // The victim is skipped at once but lives to the end of the frame; the new
+  // object wakes at once and starts on the next frame.
+  EXPECT_EQ(Take(), (Journal{"first.Update", "newborn.Awake", "newborn.OnEnable",
+                             "victim.OnDisable", "victim.OnDestroy"}));
+  Frame();
+  EXPECT_EQ(Take(), (Journal{"newborn.Start", "first.Update", "newborn.Update"}));
+}
+
+TEST_F(Lifecycle, OnDestroyMayDestroyMoreAndCreateNewObjects) {
+  Recorder* a = Make("a");
+  Recorder* b = Make("b");
+  Make("c");
+  a->onDestroy = [&](Recorder&) {
+    scene().Destroy(&b->gameObject());
+    Make("phoenix");
+  };
+  Recorder* self = Make("self");
+  Frame();
+  Take();
+
+  self->onUpdate = [&](Recorder& me) {
+    scene().Destroy(&me.gameObject());
+    scene().Destroy(&me.gameObject());  // twice: still one OnDestroy
+  };
+  scene().Destroy(&a->gameObject());
+  Frame();
+  Journal j = Take();
+  auto has = [&](const std::string& s) { return std::find(j.begin(), j.end(), s) != j.end(); };
+  EXPECT_TRUE(has("a.OnDestroy"));
+  EXPECT_TRUE(has("b.OnDestroy")) << "an object destroyed from OnDestroy goes in the same frame";
+  EXPECT_TRUE(has("phoenix.Awake"));
+  EXPECT_FALSE(has("c.OnDestroy"));
+  EXPECT_EQ(std::count(j.begin(), j.end(), "self.OnDestroy"), 1);
+  Frame();
+  EXPECT_EQ(Take(), (Journal{"phoenix.Start", "c.Update", "phoenix.Update"}));
+  EXPECT_EQ(scene().objectCount(), 2);
+}
+
+// A routine counts frames; its frame holds a guard that notes when the
+// coroutine itself is freed.
+struct Ticker : engine::Behaviour {
+  int ticks = 0;
+  std::shared_ptr<bool> freed = std::make_shared<bool>(false);
+
+  struct Guard {
+    std::shared_ptr<bool> flag;
+    ~Guard() { *flag = true; }
+  };
+  engine::Routine Tick() {
+    Guard guard{freed};
+    for (;;) {
+      co_await engine::NextFrame();
+      ++ticks;
+    }
+  }
+  void Start() override { StartRoutine(Tick()); }
+};
+
+TEST_F(Lifecycle, RoutinesEndWithTheirOwner) {
+  struct Case {
+    const char* name;
+    std::function<void(engine::Scene&, engine::GameObject*)> end;
+  };
+  const Case cases[] = {
+      {"destroyed", [](engine::Scene& s, engine::GameObject* o) { s.Destroy(o); }},
+      {"deactivated", [](engine::Scene&, engine::GameObject* o) { o->SetActive(false); }},
+      {"parent destroyed", [](engine::Scene& s, engine::GameObject* o) { s.Destroy(o->parent()); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::GameObject* parent = scene().CreateObject("parent");
+    auto* ticker = scene().CreateObject("ticker", parent)->AddComponent<Ticker>();
+    engine::RunHeadlessFrames(engine_, 5);
+    int ticks = ticker->ticks;
+    EXPECT_GE(ticks, 3);
+    std::shared_ptr<bool> freed = ticker->freed;
+    engine::Ref<Ticker> alive(ticker);
+    engine::Ref<engine::GameObject> parentAlive(parent);
+    c.end(scene(), &ticker->gameObject());
+    engine::RunHeadlessFrames(engine_, 2);
+    EXPECT_TRUE(*freed) << "the coroutine frame is gone";
+    EXPECT_EQ(engine_.routines.count(), 0);
+    if (alive) {
+      EXPECT_EQ(alive->ticks, ticks);
+    }
+    if (parentAlive) scene().Destroy(parentAlive.get());
+    engine::RunHeadlessFrames(engine_, 1);
+    EXPECT_EQ(scene().objectCount(), 0);
+  }
+}
+
+TEST_F(Lifecycle, ARoutineStartedInOnDestroyDiesWithItsOwner) {
+  Recorder* r = Make("dying");
+  auto started = std::make_shared<int>(0);
+  r->onDestroy = [started](Recorder& self) {
+    self.StartRoutine([](std::shared_ptr<int> n) -> engine::Routine {
+      ++*n;
+      for (;;) {
+        co_await engine::NextFrame();
+        ++*n;
+      }
+    }(started));
+  };
+  scene().Destroy(&r->gameObject());
+  engine::RunHeadlessFrames(engine_, 3);
+  EXPECT_LE(*started, 1);
+  EXPECT_EQ(engine_.routines.count(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "platform/config/deployment_settings_loader.h"
+#include "platform/test_support.h"
+
+namespace {
+
+using nlohmann::json;
+using platform::DeploymentSettings;
+using platform::LoadDeploymentSettings;
+using testing_support::ReadBytes;
+using testing_support::TempDir;
+using testing_support::WriteBytes;
+namespace fs = std::filesystem;
+
+const std::string kLocalDev = std::string(NIMBORA_SOURCE_DIR) + "/config/local-dev.json";
+
+TEST(DeploymentSettings, LocalDevelopmentFileLoadsWithItsCaResolvedBesideIt) {
+  DeploymentSettings s;
+  std::string error;
+  ASSERT_TRUE(LoadDeploymentSettings(kLocalDev, s, error)) << error;
+  EXPECT_EQ(s.walletBaseUrl, "https://127.0.0.1:8443");
+  EXPECT_EQ(s.appBundleId, "games.brackenfold.nimbora");
+  EXPECT_EQ(fs::path(s.caFile),
+            (fs::path(NIMBORA_SOURCE_DIR) / "build/wallet-dev/ca.crt").lexically_normal());
+  EXPECT_EQ(s.httpConnectTimeoutSeconds, 10);
+  EXPECT_EQ(s.httpStallTimeoutSeconds, 30);
+  EXPECT_EQ(s.httpMaxBodyBytes, 1024 * 1024);
+  EXPECT_EQ(s.connectivityProbeUrl, "https://127.0.0.1:8443/api/v1/ping");
+  EXPECT_EQ(s.connectivityCacheSeconds, 5);
+  EXPECT_EQ(s.storePageBase + s.storePackageId,
+            "https://play.google.com/store/apps/details?id=games.brackenfold.nimbora");
+  EXPECT_TRUE(error.empty());
+}
+
+TEST(DeploymentSettings, AbsoluteAndEmptyCaFileAreKeptAsWritten) {
+  TempDir dir("deploy-ca");
+  json doc = json::parse(ReadBytes(kLocalDev));
+  for (const std::string ca : {"/etc/ssl/certs/ca-certificates.crt", ""}) {
+    doc["caFile"] = ca;
+    const std::string path = dir.File("settings.json");
+    WriteBytes(path, doc.dump());
+    DeploymentSettings s;
+    std::string error;
+    ASSERT_TRUE(LoadDeploymentSettings(path, s, error)) << error;
+    EXPECT_EQ(s.caFile, ca);
+  }
+}
+
+struct BadFile {
+  const char* name;
+  // Builds the file's text from the valid document; nullptr: no file at all.
+  std::function<std::string(json)> text;
+  const char* expectedFragment;
+};
+
+TEST(DeploymentSettings, RefusesBrokenFilesNamingTheFileAndTheField) {
+  TempDir dir("deploy-bad");
+  const json valid = json::parse(ReadBytes(kLocalDev));
+  const std::vector<BadFile> cases = {
+      {"missing file", nullptr, "no such file"},
+      {"malformed JSON", [](json) { return std::string("{\"walletBaseUrl\": "); },
+       "not valid JSON"},
+      {"not an object", [](json) { return std::string("[1, 2]"); }, "JSON object"},
+      {"missing text field",
+       [](json j) {
+         j.erase("walletBaseUrl");
+         return j.dump();
+       },
+       "\"walletBaseUrl\" is missing"},
+      {"missing integer field",
+       [](json j) {
+         j.erase("httpMaxBodyBytes");
+         return j.dump();
+       },
+       "\"httpMaxBodyBytes\" is missing"},
+      {"number as text",
+       [](json j) {
+         j["httpConnectTimeoutSeconds"] = "10";
+         return j.dump();
+       },
+       "\"httpConnectTimeoutSeconds\" must be an integer"},
+      {"fraction for integer",
+       [](json j) {
+         j["connectivityCacheSeconds"] = 1.5;
+         return j.dump();
+       },
+       "\"connectivityCacheSeconds\" must be an integer"},
+      {"integer too large",
+       [](json j) {
+         j["httpStallTimeoutSeconds"] = 3000000000LL;
+         return j.dump();
+       },
+       "\"httpStallTimeoutSeconds\" is out of range"},
+      {"number for text",
+       [](json j) {
+         j["caFile"] = 5;
+         return j.dump();
+       },
+       "\"caFile\" must be a text"},
+      {"null for text",
+       [](json j) {
+         j["storePageBase"] = nullptr;
+         return j.dump();
+       },
+       "\"storePageBase\" must be a text"},
+  };
+  for (const BadFile& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir.File(std::string(c.name) + ".json");
+    if (c.text) WriteBytes(path, c.text(valid));
+
+    DeploymentSettings s;
+    s.walletBaseUrl = "untouched";
+    std::string error;
+    EXPECT_FALSE(LoadDeploymentSettings(path, s, error));
+    EXPECT_NE(error.find(path), std::string::npos) << error;
+    EXPECT_NE(error.find(c.expectedFragment), std::string::npos) << error;
+    EXPECT_EQ(s.walletBaseUrl, "untouched");
+  }
+}
+
+}  // namespace

@@ -1,0 +1,285 @@
+#include "platform/settings/settings_store.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/test_support.h"
+
+namespace {
+
+using platform::SettingsStore;
+using testing_support::LogCapture;
+using testing_support::ReadBytes;
+using testing_support::TempDir;
+using testing_support::WriteBytes;
+namespace fs = std::filesystem;
+
+// Keys and values that would change the SQL if they were ever spliced in.
+const std::vector<std::pair<std::string, std::string>> kAwkwardTexts = {
+    {"quote'key", "it's"},
+    {"double\"quote", "say \"hi\""},
+    {"semi;colon", "a;b;c"},
+    {"'); DROP TABLE settings; --", "'); DELETE FROM settings; --"},
+    {"x' OR '1'='1", "1' OR '1'='1"},
+    {"", "empty key"},
+    {"empty value", ""},
+    {"unicode \xe2\x98\x85", "\xf0\x9f\x9a\x80 rocket"},
+    {std::string("nul\0inside", 10), std::string("a\0b", 3)},
+    {"long", std::string(100000, 'z')},
+};
+
+TEST(SettingsStore, ValuesOfBothTypesSurviveReopeningAndAreNeverSplicedIntoSql) {
+  TempDir dir("settings-roundtrip");
+  const std::string path = dir.File("settings.db");
+  {
+    auto store = SettingsStore::Open(path);
+    ASSERT_EQ(store->backing(), SettingsStore::Backing::kFile);
+    for (const auto& [k, v] : kAwkwardTexts) store->SetString(k, v);
+    store->SetInt("min", INT32_MIN);
+    store->SetInt("max", INT32_MAX);
+    store->SetInt("flip", 5);
+    store->SetString("flip", "now a text");  // a key holds one type: the last written
+    store->SetString("flop", "text first");
+    store->SetInt("flop", 9);
+    store->SetInt("gone", 1);
+    store->DeleteKey("gone");
+    // Readable at once, before any Save.
+    EXPECT_EQ(store->GetString("semi;colon"), "a;b;c");
+    EXPECT_EQ(store->GetInt("flop", -1), 9);
+    EXPECT_TRUE(store->Save());
+  }
+  auto store = SettingsStore::Open(path);
+  ASSERT_EQ(store->backing(), SettingsStore::Backing::kFile);
+  for (const auto& [k, v] : kAwkwardTexts) {
+    EXPECT_TRUE(store->HasKey(k)) << k;
+    EXPECT_EQ(store->GetString(k, "default"), v) << k;
+  }
+  EXPECT_EQ(store->GetInt("min"), INT32_MIN);
+  EXPECT_EQ(store->GetInt("max"), INT32_MAX);
+  EXPECT_EQ(store->GetInt("flip", -1), -1);
+  EXPECT_EQ(store->GetString("flip"), "now a text");
+  EXPECT_EQ(store->GetInt("flop", -1), 9);
+  EXPECT_EQ(store->GetString("flop", "d"), "d");
+  EXPECT_FALSE(store->HasKey("gone"));
+  EXPECT_EQ(store->GetInt("absent", 42), 42);
+  EXPECT_EQ(store->GetString("absent", "fallback"), "fallback");
+
+  store->DeleteAll();
+  EXPECT_FALSE(store->HasKey("min"));
+  store->SetInt("after", 1);
+  store.reset();
+  store = SettingsStore::Open(path);
+  EXPECT_FALSE(store->HasKey("min"));
+  EXPECT_FALSE(store->HasKey("quote'key"));
+  EXPECT_EQ(store->GetInt("after"), 1);
+}
+
+// The child writes, saves and is killed with no chance to close the file;
+// everything it wrote must be there when the parent reopens.
+TEST(SettingsStore, EveryWrittenValueSurvivesSigkillRightAfter) {
+  TempDir dir("settings-sigkill");
+  const std::string path = dir.File("settings.db");
+  {
+    auto store = SettingsStore::Open(path);
+    store->SetInt("old", 1);
+    store->SetString("replaced", "before");
+  }
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    auto store = SettingsStore::Open(path);
+    for (int i = 0; i < 200; ++i) store->SetInt("n" + std::to_string(i), i * 7);
+    store->SetString("replaced", "after");
+    store->Save();
+    // Written but never saved: writes go through at once.
+    store->SetString("unsaved", "still here");
+    kill(getpid(), SIGKILL);
+    _exit(3);  // not reached
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  ASSERT_EQ(WTERMSIG(status), SIGKILL);
+
+  auto store = SettingsStore::Open(path);
+  ASSERT_EQ(store->backing(), SettingsStore::Backing::kFile);
+  EXPECT_EQ(store->GetInt("old"), 1);
+  for (int i = 0; i < 200; ++i) EXPECT_EQ(store->GetInt("n" + std::to_string(i), -1), i * 7);
+  EXPECT_EQ(store->GetString("replaced"), "after");
+  EXPECT_EQ(store->GetString("unsaved"), "still here");
+}
+
+std::string RandomBytes(size_t n) {
+  std::string s(n, '\0');
+  uint32_t x = 0x12345678;
+  for (auto& c : s) {
+    x = x * 1664525u + 1013904223u;
+    c = static_cast<char>(x >> 24);
+  }
+  return s;
+}
+
+// A real settings file with enough values to span many pages, cut in half.
+std::string TruncatedDatabase(const TempDir& dir) {
+  const std::string path = dir.File("source.db");
+  {
+    auto store = SettingsStore::Open(path);
+    for (int i = 0; i < 2000; ++i)
+      store->SetString("key" + std::to_string(i), std::string(50, 'v'));
+  }
+  std::string bytes = ReadBytes(path);
+  return bytes.substr(0, bytes.size() / 2);
+}
+
+TEST(SettingsStore, CorruptFileIsKeptAsideWithItsLogAndDefaultsLoad) {
+  TempDir dir("settings-corrupt");
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"random bytes", RandomBytes(8192)},
+      {"truncated database", TruncatedDatabase(dir)},
+  };
+  const std::string path = dir.File("settings.db");
+  int n = 0;
+  for (const auto& [name, bytes] : cases) {
+    SCOPED_TRACE(name);
+    ++n;
+    WriteBytes(path, bytes);
+    WriteBytes(path + "-wal", "wal of " + name);
+    WriteBytes(path + "-shm", "shm of " + name);
+
+    LogCapture log;
+    auto store = SettingsStore::Open(path);
+    const std::string aside = path + ".corrupt-" + std::to_string(n);
+    EXPECT_EQ(store->corruptFileMovedTo(), aside);
+    EXPECT_TRUE(log.HasError(aside)) << log.All();
+    // Each earlier bad file keeps its own name: none is ever overwritten.
+    EXPECT_EQ(ReadBytes(aside), bytes);
+    EXPECT_EQ(ReadBytes(aside + "-wal"), "wal of " + name);
+    // The -shm is only an index rebuilt from the log; it moves along but
+    // SQLite may have rewritten it while reading.
+    EXPECT_TRUE(fs::exists(aside + "-shm"));
+    EXPECT_FALSE(fs::exists(path + "-wal") && ReadBytes(path + "-wal") == "wal of " + name);
+
+    ASSERT_EQ(store->backing(), SettingsStore::Backing::kFile);
+    EXPECT_FALSE(store->HasKey("key1"));
+    EXPECT_EQ(store->GetInt("game_mode", 0), 0);
+    store->SetInt("fresh", n);
+    store.reset();
+    EXPECT_EQ(SettingsStore::Open(path)->GetInt("fresh"), n);
+    fs::remove(path);
+  }
+  EXPECT_EQ(ReadBytes(path + ".corrupt-1"), cases[0].second);
+}
+
+// Drops to an unprivileged user in a child so a folder without permissions
+// really is unreadable (root reads everything). Returns the child's verdict.
+int RunAsNobody(const std::function<int()>& body) {
+  pid_t child = fork();
+  if (child == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(90);
+    _exit(body());
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 99;
+}
+
+TEST(SettingsStore, UnreadableFolderRunsOnDefaultsInMemoryAndLeavesTheFileAlone) {
+  TempDir dir("settings-unreadable");
+  const fs::path folder = dir.path() / "data";
+  fs::create_directories(folder);
+  chmod(dir.path().c_str(), 0755);
+  const std::string path = (folder / "settings.db").string();
+  {
+    auto store = SettingsStore::Open(path);
+    store->SetInt("coins", 77);
+  }
+  const std::string before = ReadBytes(path);
+  chmod(folder.c_str(), 0);
+
+  constexpr int kCannotReach = 80;
+  int verdict = RunAsNobody([&] {
+    if (access(dir.path().c_str(), X_OK) != 0) return kCannotReach;
+    auto store = SettingsStore::Open(path);
+    if (store->backing() != SettingsStore::Backing::kMemory) return 1;
+    if (store->HasKey("coins") || store->GetInt("coins", 5) != 5) return 2;
+    store->SetInt("coins", 12);  // kept for the run, in memory
+    if (store->GetInt("coins") != 12) return 3;
+    if (store->Save()) return 4;  // nothing reached the disk: not reported as saved
+    return 0;
+  });
+  chmod(folder.c_str(), 0755);
+  if (verdict == kCannotReach) GTEST_SKIP() << "the build tree is not reachable without root";
+  EXPECT_EQ(verdict, 0);
+  EXPECT_EQ(ReadBytes(path), before);
+  EXPECT_FALSE(fs::exists(path + ".corrupt-1"));
+  EXPECT_EQ(SettingsStore::Open(path)->GetInt("coins"), 77);
+}
+
+// Another connection holding the file exclusively: a lock is not corruption.
+TEST(SettingsStore, LockedFileRunsInMemoryWithoutMovingIt) {
+  TempDir dir("settings-locked");
+  const std::string path = dir.File("settings.db");
+  SettingsStore::Open(path)->SetInt("coins", 3);
+
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other,
+                         "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;"
+                         "INSERT OR REPLACE INTO settings VALUES ('other', 1);",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  LogCapture log;
+  auto store = SettingsStore::Open(path);
+  EXPECT_EQ(store->backing(), SettingsStore::Backing::kMemory);
+  EXPECT_EQ(store->GetInt("coins", 0), 0);
+  EXPECT_TRUE(store->corruptFileMovedTo().empty());
+  EXPECT_FALSE(fs::exists(path + ".corrupt-1"));
+  EXPECT_TRUE(log.HasError("in memory")) << log.All();
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  store.reset();
+  EXPECT_EQ(SettingsStore::Open(path)->GetInt("coins"), 3);
+}
+
+// A write that cannot reach the disk is logged, the value stays readable, and
+// Save writes it once the disk is free again.
+TEST(SettingsStore, FailedWriteIsLoggedKeptAndRetriedBySave) {
+  TempDir dir("settings-write-fail");
+  const std::string path = dir.File("settings.db");
+  auto store = SettingsStore::Open(path);
+  ASSERT_EQ(store->backing(), SettingsStore::Backing::kFile);
+  store->SetInt("kept", 1);
+
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  {
+    LogCapture log;
+    store->SetInt("blocked", 8);
+    store->DeleteKey("kept");
+    EXPECT_TRUE(log.HasError("could not write \"blocked\"")) << log.All();
+    EXPECT_EQ(store->GetInt("blocked"), 8);
+    EXPECT_FALSE(store->HasKey("kept"));
+    EXPECT_FALSE(store->Save());  // still blocked: reported, not pretended
+  }
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+
+  EXPECT_TRUE(store->Save());
+  store.reset();
+  auto reopened = SettingsStore::Open(path);
+  EXPECT_EQ(reopened->GetInt("blocked"), 8);
+  EXPECT_FALSE(reopened->HasKey("kept"));
+}
+
+}  // namespace
