@@ -22,6 +22,8 @@ struct PointerEventData {
   /// The object that received the press, and the one being dragged.
   GameObject* pointerPress = nullptr;
   GameObject* pointerDrag = nullptr;
+  /// The top-most raycast target under the pointer at this event, if any.
+  GameObject* pointerCurrentRaycast = nullptr;
   bool dragging = false;
 };
 
