@@ -1,0 +1,65 @@
+#include "framework/dialogs/dialog.h"
+
+#include "engine/engine.h"
+#include "engine/game_object.h"
+#include "engine/render/animation/animator.h"
+#include "engine/scene.h"
+#include "framework/core/deferred_task.h"
+#include "framework/core/keys.h"
+
+void Dialog::Awake() {
+  if (!anim) anim = gameObject().GetComponent<engine::Animator>();
+}
+
+void Dialog::Start() {
+  completeClosedToken_ = onDialogCompleteClosed.AddListener([this] { OnDialogCompleteClosed(); });
+}
+
+void Dialog::Update() {
+  // One press closes one dialog: a dialog brought back by the close of the
+  // one above it must not take the same press.
+  if (time().frameCount == shownOnFrame_) return;
+  if (enableEscape && framework::BackKeyDown(engine())) Close();
+}
+
+bool Dialog::IsIdle() {
+  info = anim ? anim->currentStateName() : std::string();
+  return info == "Idle";
+}
+
+void Dialog::Show() {
+  gameObject().SetActive(true);
+  shownOnFrame_ = time().frameCount;
+  if (anim && IsIdle()) {
+    isShowing = true;
+    anim->SetTrigger("show");
+    onDialogOpened.Invoke(this);
+  }
+}
+
+void Dialog::Close() {
+  if (!isShowing) return;
+  isShowing = false;
+  if (anim && IsIdle() && hidingAnimation) {
+    anim->SetTrigger("hide");
+    framework::RunLater(this, hidingAnimation->Length(), [this] { DoClose(); });
+  } else {
+    DoClose();
+  }
+  onDialogClosed.Invoke(this);
+}
+
+void Dialog::Hide() {
+  gameObject().SetActive(false);
+  isShowing = false;
+}
+
+void Dialog::DoClose() {
+  scene().Destroy(&gameObject());
+  if (onDialogCompleteClosed.hasListeners()) onDialogCompleteClosed.Invoke();
+}
+
+void Dialog::OnDialogCompleteClosed() {
+  onDialogCompleteClosed.RemoveListener(completeClosedToken_);
+  completeClosedToken_ = 0;
+}

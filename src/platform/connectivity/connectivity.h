@@ -1,0 +1,51 @@
+#pragma once
+// Whether the device can talk to our services, answered at once from a cache
+// that a background probe keeps fresh, so no frame ever waits on the network.
+//
+// A "verified connection" is a successful request to the probe address that
+// ended less than `cacheSeconds` ago. "Reachable" is weaker: the probe reached
+// the host (a TCP connection was made), even if TLS or HTTP then failed.
+// A new probe starts once the last one is half its trusted age old, so a good
+// connection reads as verified without a gap.
+#include <memory>
+#include <string>
+
+#include "engine/engine.h"
+#include "platform/config/deployment_settings.h"
+#include "platform/http/http_client.h"
+
+namespace platform {
+
+class Connectivity final : public engine::EngineSystem {
+ public:
+  static constexpr double kDefaultCacheSeconds = 5.0;
+
+  /// `cacheSeconds` <= 0 uses kDefaultCacheSeconds.
+  Connectivity(HttpClient& http, std::string probeUrl, double cacheSeconds);
+  Connectivity(HttpClient& http, const DeploymentSettings& settings);
+
+  /// Takes the engine's unscaled time (it runs on through a pause).
+  void PollEvents(engine::Engine& engine) override { Tick(engine.time.unscaledTime); }
+  /// Records the time and starts a probe when the answer is getting old.
+  void Tick(double nowSeconds);
+
+  bool HasVerifiedConnection() const;
+  bool IsReachable() const;
+  bool probing() const { return probe_ && !probe_->done(); }
+  double cacheSeconds() const { return cacheSeconds_; }
+
+ private:
+  void Collect();
+  static bool Fresh(double at, double now, double life) { return at >= 0 && now - at <= life; }
+
+  HttpClient& http_;
+  std::string probeUrl_;
+  double cacheSeconds_;
+  std::shared_ptr<HttpRequest> probe_;
+  double now_ = 0;
+  double lastProbeEndedAt_ = -1;
+  double lastSuccessAt_ = -1;
+  double lastReachedAt_ = -1;
+};
+
+}  // namespace platform

@@ -1,0 +1,298 @@
+#include "platform/http/http_client.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <mutex>
+
+#include "engine/log.h"
+
+namespace platform {
+namespace {
+
+void InitCurlOnce() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+bool StartsWithHttps(const std::string& url) {
+  static constexpr std::string_view kScheme = "https://";
+  if (url.size() < kScheme.size()) return false;
+  return std::equal(kScheme.begin(), kScheme.end(), url.begin(), [](char a, char b) {
+    return a == std::tolower(static_cast<unsigned char>(b));
+  });
+}
+
+// A header with a line break would let its value add headers of its own.
+bool IsSafeHeader(const std::string& name, const std::string& value) {
+  if (name.empty()) return false;
+  auto bad = [](char c) { return c == '\r' || c == '\n' || c == '\0'; };
+  if (std::any_of(name.begin(), name.end(), bad)) return false;
+  if (name.find(':') != std::string::npos) return false;
+  return std::none_of(value.begin(), value.end(), bad);
+}
+
+std::string UrlEncode(CURL* easy, const std::string& text) {
+  char* encoded = curl_easy_escape(easy, text.data(), static_cast<int>(text.size()));
+  if (!encoded) return {};
+  std::string out(encoded);
+  curl_free(encoded);
+  return out;
+}
+
+// Errors that can only happen once a TCP connection to the host exists.
+bool FailedAfterConnecting(CURLcode result) {
+  switch (result) {
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_GOT_NOTHING:
+    case CURLE_PARTIAL_FILE:
+    case CURLE_WRITE_ERROR:
+    case CURLE_FILESIZE_EXCEEDED:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+HttpClientOptions HttpClientOptions::From(const DeploymentSettings& settings) {
+  HttpClientOptions o;
+  o.caFile = settings.caFile;
+  o.connectTimeoutSeconds = settings.httpConnectTimeoutSeconds;
+  o.stallTimeoutSeconds = settings.httpStallTimeoutSeconds;
+  o.maxBodyBytes = settings.httpMaxBodyBytes;
+  return o;
+}
+
+// ---- HttpRequest ----
+
+HttpRequest::HttpRequest(Token, HttpClient* client, std::string url)
+    : client_(client), url_(std::move(url)) {}
+
+HttpRequest::~HttpRequest() {
+  if (client_) client_->Detach(this);
+  if (easy_) curl_easy_cleanup(easy_);
+  if (headers_) curl_slist_free_all(headers_);
+}
+
+void HttpRequest::Cancel() {
+  if (done_) return;
+  if (client_) client_->Detach(this);
+  Finish(status_, "cancelled");
+}
+
+void HttpRequest::Finish(long status, std::string error) {
+  status_ = status;
+  error_ = std::move(error);
+  done_ = true;
+  if (easy_) {
+    curl_easy_cleanup(easy_);
+    easy_ = nullptr;
+  }
+  if (headers_) {
+    curl_slist_free_all(headers_);
+    headers_ = nullptr;
+  }
+}
+
+// ---- HttpClient ----
+
+HttpClient::HttpClient(HttpClientOptions options) : options_(std::move(options)) {
+  InitCurlOnce();
+  multi_ = curl_multi_init();
+}
+
+HttpClient::HttpClient(const DeploymentSettings& settings)
+    : HttpClient(HttpClientOptions::From(settings)) {}
+
+HttpClient::~HttpClient() {
+  std::vector<HttpRequest*> running = active_;
+  for (HttpRequest* r : running) {
+    Detach(r);
+    r->Finish(r->status_, "HTTP client shut down");
+  }
+  if (multi_) curl_multi_cleanup(multi_);
+}
+
+std::shared_ptr<HttpRequest> HttpClient::Get(const std::string& url, const HttpHeaders& headers) {
+  return Start(url, headers, nullptr);
+}
+
+std::shared_ptr<HttpRequest> HttpClient::PostForm(const std::string& url,
+                                                  const HttpFormFields& fields,
+                                                  const HttpHeaders& headers) {
+  InitCurlOnce();
+  CURL* encoder = curl_easy_init();
+  std::string body;
+  for (const auto& [name, value] : fields) {
+    if (!body.empty()) body += '&';
+    body += UrlEncode(encoder, name);
+    body += '=';
+    body += UrlEncode(encoder, value);
+  }
+  if (encoder) curl_easy_cleanup(encoder);
+  return Start(url, headers, &body);
+}
+
+std::shared_ptr<HttpRequest> HttpClient::Start(const std::string& url, const HttpHeaders& headers,
+                                               const std::string* formBody) {
+  auto request = std::make_shared<HttpRequest>(HttpRequest::Token{}, nullptr, url);
+  if (!StartsWithHttps(url)) {
+    request->Finish(0, "only https addresses are allowed");
+    return request;
+  }
+  for (const auto& [name, value] : headers) {
+    if (!IsSafeHeader(name, value)) {
+      request->Finish(0, "header \"" + name + "\" has a line break or an empty name");
+      return request;
+    }
+  }
+  CURL* easy = curl_easy_init();
+  if (!easy || !multi_) {
+    if (easy) curl_easy_cleanup(easy);
+    request->Finish(0, "HTTP client could not start a transfer");
+    return request;
+  }
+  request->easy_ = easy;
+  request->maxBodyBytes_ = options_.maxBodyBytes;
+
+  curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "https");
+  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
+  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (!options_.caFile.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, options_.caFile.c_str());
+  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(easy, CURLOPT_USERAGENT, "Nimbora");
+  if (options_.connectTimeoutSeconds > 0) {
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT,
+                     static_cast<long>(options_.connectTimeoutSeconds));
+  }
+  if (options_.stallTimeoutSeconds > 0) {
+    // Our own check rather than CURLOPT_LOW_SPEED_*: libcurl averages speed
+    // over several seconds, so a peer going silent right after our upload
+    // would be noticed seconds late.
+    request->stallMicros_ = static_cast<long long>(options_.stallTimeoutSeconds) * 1000000;
+    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &HttpClient::OnProgress);
+    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, request.get());
+    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+  }
+  if (options_.maxBodyBytes > 0) {
+    // Only works when the size is announced; WriteBody checks the rest.
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE,
+                     static_cast<curl_off_t>(options_.maxBodyBytes));
+  }
+  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpClient::WriteBody);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, request.get());
+  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, request->curlError_);
+  curl_easy_setopt(easy, CURLOPT_PRIVATE, request.get());
+
+  for (const auto& [name, value] : headers) {
+    std::string line = name + ": " + value;
+    request->headers_ = curl_slist_append(request->headers_, line.c_str());
+  }
+  if (request->headers_) curl_easy_setopt(easy, CURLOPT_HTTPHEADER, request->headers_);
+  if (formBody) {
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(formBody->size()));
+    curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, formBody->c_str());
+  }
+
+  if (curl_multi_add_handle(multi_, easy) != CURLM_OK) {
+    request->Finish(0, "HTTP client could not start a transfer");
+    return request;
+  }
+  request->client_ = this;
+  active_.push_back(request.get());
+  return request;
+}
+
+size_t HttpClient::WriteBody(char* data, size_t size, size_t count, void* user) {
+  HttpRequest& request = *static_cast<HttpRequest*>(user);
+  size_t bytes = size * count;
+  if (request.maxBodyBytes_ > 0 &&
+      request.body_.size() + bytes > static_cast<size_t>(request.maxBodyBytes_)) {
+    request.bodyTooLarge_ = true;
+    return 0;  // makes libcurl abort the transfer
+  }
+  request.body_.append(data, bytes);
+  return bytes;
+}
+
+int HttpClient::OnProgress(void* user, curl_off_t, curl_off_t downloaded, curl_off_t,
+                           curl_off_t uploaded) {
+  HttpRequest& request = *static_cast<HttpRequest*>(user);
+  // The transfer's own elapsed time, as libcurl measures it.
+  curl_off_t elapsed = 0;
+  curl_easy_getinfo(request.easy_, CURLINFO_TOTAL_TIME_T, &elapsed);
+  long long moved = static_cast<long long>(downloaded + uploaded);
+  if (moved != request.bytesMoved_) {
+    request.bytesMoved_ = moved;
+    request.lastProgressMicros_ = elapsed;
+  } else if (elapsed - request.lastProgressMicros_ > request.stallMicros_) {
+    request.stalled_ = true;
+    return 1;  // makes libcurl abort the transfer
+  }
+  return 0;
+}
+
+void HttpClient::Detach(HttpRequest* request) {
+  if (request->client_ != this) return;
+  if (request->easy_) curl_multi_remove_handle(multi_, request->easy_);
+  std::erase(active_, request);
+  request->client_ = nullptr;
+}
+
+void HttpClient::Poll() {
+  if (!multi_ || active_.empty()) return;
+  int running = 0;
+  curl_multi_perform(multi_, &running);
+  int queued = 0;
+  while (CURLMsg* msg = curl_multi_info_read(multi_, &queued)) {
+    if (msg->msg != CURLMSG_DONE) continue;
+    CURL* easy = msg->easy_handle;
+    CURLcode result = msg->data.result;
+    HttpRequest* request = nullptr;
+    curl_easy_getinfo(easy, CURLINFO_PRIVATE, &request);
+    if (!request) continue;
+    long status = 0;
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    curl_off_t connectMicros = 0;
+    curl_easy_getinfo(easy, CURLINFO_CONNECT_TIME_T, &connectMicros);
+    request->reachedHost_ = connectMicros > 0 || status > 0 || FailedAfterConnecting(result);
+
+    std::string error;
+    if (request->bodyTooLarge_ || result == CURLE_FILESIZE_EXCEEDED) {
+      error = fmt::format("reply body larger than {} bytes", options_.maxBodyBytes);
+      request->body_.clear();
+    } else if (request->stalled_) {
+      error = fmt::format("no data from the server for {} seconds", options_.stallTimeoutSeconds);
+    } else if (result != CURLE_OK) {
+      error = request->curlError_[0] ? std::string(request->curlError_)
+                                     : std::string(curl_easy_strerror(result));
+    } else if (status >= 400) {
+      error = fmt::format("HTTP error {}", status);
+    } else if (status < 200 || status >= 300) {
+      error = fmt::format("unexpected HTTP status {}", status);
+    }
+    Detach(request);
+    request->Finish(status, std::move(error));
+  }
+}
+
+void HttpClient::WaitForActivity(int maxMilliseconds) {
+  if (!multi_) return;
+  curl_multi_poll(multi_, nullptr, 0, maxMilliseconds, nullptr);
+}
+
+}  // namespace platform

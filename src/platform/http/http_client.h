@@ -1,0 +1,82 @@
+#pragma once
+// The game's HTTPS client: libcurl's multi interface, driven once per frame
+// from the engine's event step so no frame ever waits on the network.
+//
+// Every transfer is HTTPS only (redirects too), with the peer certificate and
+// host name always verified, against the CA file of the deployment settings
+// when one is given and the system's CAs otherwise.
+#include <curl/system.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/engine.h"
+#include "platform/config/deployment_settings.h"
+#include "platform/http/http_request.h"
+
+typedef void CURLM;
+
+namespace platform {
+
+using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
+/// Form fields, sent url-encoded in the order given.
+using HttpFormFields = std::vector<std::pair<std::string, std::string>>;
+
+struct HttpClientOptions {
+  /// CA bundle to verify peers against; empty: the system's CAs.
+  std::string caFile;
+  /// Seconds allowed to connect; 0 leaves libcurl's own default (300 s).
+  int connectTimeoutSeconds = 0;
+  /// Seconds without a single byte moving either way before a transfer is
+  /// abandoned (connecting included); 0 waits for ever.
+  int stallTimeoutSeconds = 0;
+  /// Largest reply body accepted; 0 accepts any size.
+  long maxBodyBytes = 0;
+
+  static HttpClientOptions From(const DeploymentSettings& settings);
+};
+
+class HttpClient final : public engine::EngineSystem {
+ public:
+  explicit HttpClient(HttpClientOptions options = {});
+  explicit HttpClient(const DeploymentSettings& settings);
+  /// Transfers still running end as failed ("HTTP client shut down").
+  ~HttpClient() override;
+  HttpClient(const HttpClient&) = delete;
+  HttpClient& operator=(const HttpClient&) = delete;
+
+  std::shared_ptr<HttpRequest> Get(const std::string& url, const HttpHeaders& headers = {});
+  /// POSTs `fields` as "application/x-www-form-urlencoded".
+  std::shared_ptr<HttpRequest> PostForm(const std::string& url, const HttpFormFields& fields,
+                                        const HttpHeaders& headers = {});
+
+  /// Moves every transfer as far as it can go without waiting and marks the
+  /// ones that ended. Never blocks.
+  void Poll();
+  void PollEvents(engine::Engine& /*engine*/) override { Poll(); }
+
+  /// Sleeps until a socket has something for us or `maxMilliseconds` pass.
+  /// For tools and tests that pump the client in a loop; never call it inside
+  /// a frame.
+  void WaitForActivity(int maxMilliseconds);
+
+  int activeCount() const { return static_cast<int>(active_.size()); }
+  const HttpClientOptions& options() const { return options_; }
+
+ private:
+  friend class HttpRequest;
+  std::shared_ptr<HttpRequest> Start(const std::string& url, const HttpHeaders& headers,
+                                     const std::string* formBody);
+  void Detach(HttpRequest* request);
+  static size_t WriteBody(char* data, size_t size, size_t count, void* user);
+  static int OnProgress(void* user, curl_off_t dltotal, curl_off_t downloaded, curl_off_t ultotal,
+                        curl_off_t uploaded);
+
+  HttpClientOptions options_;
+  CURLM* multi_ = nullptr;
+  std::vector<HttpRequest*> active_;
+};
+
+}  // namespace platform

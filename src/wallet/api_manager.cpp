@@ -1,0 +1,157 @@
+#include "wallet/api_manager.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "engine/engine.h"
+#include "engine/game_object.h"
+#include "engine/log.h"
+#include "platform/config/deployment_settings.h"
+#include "platform/credentials/credential_store.h"
+#include "platform/http/http_client.h"
+#include "wallet/wallet_records.h"
+
+namespace wallet {
+
+using engine::Log;
+
+APIManager* APIManager::myInstance = nullptr;
+std::vector<APIManager*> APIManager::live_;
+
+APIManager* APIManager::Instance() {
+  if (myInstance) return myInstance;
+  // Stands in for a search of the loaded scenes: every awake manager is here.
+  for (APIManager* m : live_) {
+    if (m->gameObject().activeInHierarchy()) {
+      myInstance = m;
+      break;
+    }
+  }
+  return myInstance;
+}
+
+void APIManager::Awake() {
+  live_.push_back(this);
+}
+
+void APIManager::OnDestroy() {
+  std::erase(live_, this);
+  if (myInstance == this) myInstance = nullptr;
+}
+
+void APIManager::Bind(platform::HttpClient& httpClient, platform::CredentialStore& store,
+                      const platform::DeploymentSettings& settings) {
+  http = &httpClient;
+  credentials = &store;
+  std::string base = settings.walletBaseUrl;
+  while (!base.empty() && base.back() == '/') base.pop_back();
+  API_END_POINT = base + "/api/v1";
+}
+
+bool APIManager::CanSend(const Callback& Fail) {
+  if (http && credentials && gameObject().activeInHierarchy() && !gameObject().destroyPending()) {
+    return true;
+  }
+  Log::Error("wallet request not sent: the wallet client is not set up or not active");
+  if (Fail) Fail(kUnavailableText);
+  return false;
+}
+
+void APIManager::SendLoginRequest(std::string email, std::string pass, Callback Success,
+                                  Callback Fail) {
+  if (!CanSend(Fail)) return;
+  StartRoutine(CallLogin(std::move(email), std::move(pass), std::move(Success), std::move(Fail)));
+}
+
+void APIManager::SendForgotRequest(std::string email, Callback Success, Callback Fail) {
+  if (!CanSend(Fail)) return;
+  StartRoutine(CallForgot(std::move(email), std::move(Success), std::move(Fail)));
+}
+
+void APIManager::SendExchangeRequest(int amount, std::string pin, Callback Success, Callback Fail) {
+  if (!CanSend(Fail)) return;
+  // The PIN goes out as a whole number, so leading zeros are dropped.
+  long long pinNumber = 0;
+  auto [end, ec] = std::from_chars(pin.data(), pin.data() + pin.size(), pinNumber);
+  if (pin.empty() || ec != std::errc{} || end != pin.data() + pin.size() || pinNumber < 0 ||
+      pinNumber > INT32_MAX) {
+    Log::Error("exchange not sent: the PIN is not a whole number");
+    if (Fail) Fail(kBadPinText);
+    return;
+  }
+  StartRoutine(CallExchange(amount, pinNumber, std::move(Success), std::move(Fail)));
+}
+
+bool APIManager::CheckAccessToken() {
+  if (!credentials) return false;
+  return HasValidAccessToken(*credentials, engine().wallClock().LocalSecondsSince1970());
+}
+
+engine::Routine APIManager::CallLogin(std::string email, std::string pass, Callback Success,
+                                      Callback Fail) {
+  auto request = http->PostForm(API_END_POINT + "/auth/login",
+                                {{"email", std::move(email)}, {"password", std::move(pass)}});
+  co_await platform::Await(request);
+  if (request->ok()) {
+    Log::Debug("All OK");
+    auto reply = ServerResponse::FromJson(request->body());
+    if (!reply) {
+      Log::Error("sign-in reply carries no token");
+      if (Fail) Fail(kUnreadableReplyText);
+      co_return;
+    }
+    if (!reply->SaveToPrefs(*credentials, engine().wallClock().LocalSecondsSince1970())) {
+      if (Fail) Fail(kNotSavedText);
+      co_return;
+    }
+    if (Success) Success("Login success");
+  } else {
+    Log::Error("Erro: {}", request->error());
+    auto refusal = RequestError::FromJson(request->body());
+    if (Fail) Fail(refusal ? refusal->message : kNoReplyText);
+  }
+}
+
+engine::Routine APIManager::CallForgot(std::string email, Callback Success, Callback Fail) {
+  auto request = http->PostForm(API_END_POINT + "/auth/forgot", {{"email", std::move(email)}});
+  co_await platform::Await(request);
+  if (request->ok()) {
+    auto reply = RequestSuccess::FromJson(request->body());
+    if (!reply) {
+      Log::Error("password reset reply carries no message");
+      if (Fail) Fail(kUnreadableReplyText);
+      co_return;
+    }
+    if (Success) Success(reply->message);
+  } else {
+    Log::Error("Erro: {}", request->error());
+    auto refusal = RequestError::FromJson(request->body());
+    if (Fail) Fail(refusal ? refusal->message : kNoReplyText);
+  }
+}
+
+engine::Routine APIManager::CallExchange(int amount, long long pin, Callback Success,
+                                         Callback Fail) {
+  // The token is read now, when the request is built.
+  std::string token = credentials->GetString(kAccessTokenKey, kAccessTokenDefault);
+  auto request = http->PostForm(
+      API_END_POINT + "/wallet/purchase_third_party",
+      {{"amount", std::to_string(amount)}, {"pin", std::to_string(pin)}, {"appBundleId", APPID}},
+      {{"Authorization", token}, {"Content-Type", "application/x-www-form-urlencoded"}});
+  token.clear();
+  co_await platform::Await(request);
+  if (request->ok()) {
+    if (Success) Success("Success");
+    Log::Debug("Text access: {}", request->body());
+  } else {
+    auto refusal = RequestError::FromJson(request->body());
+    if (Fail) Fail(refusal ? refusal->message : kNoReplyText);
+    if (refusal) {
+      Log::Error("Erro: {} message {}", refusal->code, refusal->message);
+    } else {
+      Log::Error("Erro: {}", request->error());
+    }
+  }
+}
+
+}  // namespace wallet

@@ -1,0 +1,73 @@
+#pragma once
+// The single client of the rewards-wallet service: sign-in, password reset and
+// exchange, each a routine on this object that sends one form POST, waits for
+// the HTTP client without blocking the frame and then calls exactly one of its
+// two callbacks with one text. It knows nothing of screens.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/behaviour.h"
+#include "engine/routine.h"
+
+namespace platform {
+class HttpClient;
+class CredentialStore;
+struct DeploymentSettings;
+}  // namespace platform
+
+namespace wallet {
+
+class APIManager : public engine::Behaviour {
+ public:
+  using Callback = std::function<void(const std::string&)>;
+
+  /// This game's identifier as registered with the wallet service.
+  static constexpr const char* APPID = "games.brackenfold.nimbora";
+
+  /// Failure texts of ours, for replies that carry no readable refusal.
+  static constexpr const char* kNoReplyText =
+      "Cannot reach the wallet service. Check your connection and try again.";
+  static constexpr const char* kUnreadableReplyText =
+      "The wallet service sent a reply the game could not read. Please try again.";
+  static constexpr const char* kNotSavedText =
+      "Signed in, but the sign-in could not be saved on this device. Please try again.";
+  static constexpr const char* kBadPinText = "The PIN must be a number.";
+  static constexpr const char* kUnavailableText = "The wallet is not available right now.";
+
+  /// Cached instance; when empty, the first live APIManager is taken and kept.
+  static APIManager* myInstance;
+  static APIManager* Instance();
+
+  /// Scheme and host of the wallet service followed by "/api/v1".
+  std::string API_END_POINT;
+  /// Set by the scene (not owned).
+  platform::HttpClient* http = nullptr;
+  platform::CredentialStore* credentials = nullptr;
+
+  /// Hands over the services and sets API_END_POINT from the settings.
+  void Bind(platform::HttpClient& httpClient, platform::CredentialStore& store,
+            const platform::DeploymentSettings& settings);
+
+  void SendLoginRequest(std::string email, std::string pass, Callback Success, Callback Fail);
+  void SendForgotRequest(std::string email, Callback Success, Callback Fail);
+  void SendExchangeRequest(int amount, std::string pin, Callback Success, Callback Fail);
+
+  /// A non-empty stored token whose stored expiry lies after the wall clock's
+  /// local time.
+  bool CheckAccessToken();
+
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  engine::Routine CallLogin(std::string email, std::string pass, Callback Success, Callback Fail);
+  engine::Routine CallForgot(std::string email, Callback Success, Callback Fail);
+  engine::Routine CallExchange(int amount, long long pin, Callback Success, Callback Fail);
+  /// False (after calling `Fail`) when the request cannot be started here.
+  bool CanSend(const Callback& Fail);
+
+  static std::vector<APIManager*> live_;
+};
+
+}  // namespace wallet

@@ -1,0 +1,265 @@
+// The HTTPS client against real TLS peers on 127.0.0.1.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include "platform/connectivity/connectivity.h"
+#include "platform/http/http_client.h"
+#include "wallet/tls_test_support.h"
+
+namespace {
+
+using platform::HttpClient;
+using platform::HttpClientOptions;
+using testsupport::PumpUntil;
+using testsupport::TlsPeer;
+
+HttpClientOptions TrustingTestCa() {
+  HttpClientOptions o;
+  o.caFile = testsupport::TrustedCerts().caFile;
+  o.connectTimeoutSeconds = 5;
+  o.stallTimeoutSeconds = 1;
+  o.maxBodyBytes = 64 * 1024;
+  return o;
+}
+
+// Routes a well-behaved and a badly-behaved peer answer with.
+void AddRoutes(TlsPeer& peer) {
+  auto& s = peer.server();
+  s.Get("/hello", [](const httplib::Request& req, httplib::Response& res) {
+    res.set_content("hello " + req.get_header_value("X-Extra"), "text/plain");
+  });
+  s.Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
+    res.set_content(req.get_header_value("Content-Type") + "|" + req.body, "text/plain");
+  });
+  s.Get("/refused", [](const httplib::Request&, httplib::Response& res) {
+    res.status = 403;
+    res.set_content(R"({"code":403,"message":"No."})", "application/json");
+  });
+  s.Get("/huge", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content(std::string(200 * 1024, 'x'), "text/plain");
+  });
+  s.Get("/huge-unannounced", [](const httplib::Request&, httplib::Response& res) {
+    res.set_chunked_content_provider("text/plain", [](size_t, httplib::DataSink& sink) {
+      std::string chunk(16 * 1024, 'y');
+      for (int i = 0; i < 16; ++i) {
+        if (!sink.write(chunk.data(), chunk.size())) return false;
+      }
+      sink.done();
+      return true;
+    });
+  });
+  s.Post("/silent", [&peer](const httplib::Request&, httplib::Response& res) {
+    peer.WaitForRelease();
+    res.set_content("too late", "text/plain");
+  });
+  s.Get("/silent", [&peer](const httplib::Request&, httplib::Response& res) {
+    peer.WaitForRelease();
+    res.set_content("too late", "text/plain");
+  });
+  s.Get("/redirect-to-http", [](const httplib::Request&, httplib::Response& res) {
+    res.set_redirect("http://127.0.0.1:1/plain");
+  });
+}
+
+// A port on 127.0.0.1 that was free a moment ago and has no listener.
+int FreeLoopbackPort() {
+  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof addr;
+  ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+  ::close(fd);
+  return ntohs(addr.sin_port);
+}
+
+class HttpClientTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    AddRoutes(peer);
+    peer.Start();
+  }
+  std::string Url(const std::string& path) const { return peer.base() + path; }
+
+  TlsPeer peer{testsupport::TrustedCerts()};
+  HttpClient http{TrustingTestCa()};
+};
+
+TEST_F(HttpClientTest, GetAndFormPostReachThePeerAsSent) {
+  auto get = http.Get(Url("/hello"), {{"X-Extra", "there"}});
+  auto post = http.PostForm(Url("/echo"), {{"b", "2 & 3"}, {"a", "é/=+"}, {"empty", ""}});
+  EXPECT_FALSE(get->done()) << "a request never completes inside the call that starts it";
+  ASSERT_TRUE(PumpUntil(http, [&] { return get->done() && post->done(); }));
+
+  EXPECT_TRUE(get->ok()) << get->error();
+  EXPECT_EQ(get->status(), 200);
+  EXPECT_EQ(get->body(), "hello there");
+  EXPECT_TRUE(get->reachedHost());
+
+  ASSERT_TRUE(post->ok()) << post->error();
+  // Fields keep their order and are url-encoded.
+  EXPECT_EQ(post->body(),
+            "application/x-www-form-urlencoded|b=2%20%26%203&a=%C3%A9%2F%3D%2B&empty=");
+  EXPECT_EQ(http.activeCount(), 0);
+}
+
+TEST_F(HttpClientTest, ErrorStatusFailsButKeepsTheBody) {
+  auto r = http.Get(Url("/refused"));
+  ASSERT_TRUE(PumpUntil(http, [&] { return r->done(); }));
+  EXPECT_TRUE(r->failed());
+  EXPECT_FALSE(r->ok());
+  EXPECT_EQ(r->status(), 403);
+  EXPECT_EQ(r->body(), R"({"code":403,"message":"No."})");
+  EXPECT_NE(r->error().find("403"), std::string::npos) << r->error();
+}
+
+TEST_F(HttpClientTest, BadPeersAndRefusedRequestsEndAsFailures) {
+  TlsPeer stranger{testsupport::OtherCaCerts()};
+  stranger.server().Get("/hello", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content("trust me", "text/plain");
+  });
+  stranger.Start();
+  // A port that was just free and has nobody listening.
+  int closedPort = FreeLoopbackPort();
+
+  struct Case {
+    const char* name;
+    std::string url;
+    platform::HttpHeaders headers;
+    const char* errorPart;
+    bool reachedHost;
+  };
+  const Case cases[] = {
+      {"body over the cap, announced", Url("/huge"), {}, "larger than", true},
+      {"body over the cap, chunked", Url("/huge-unannounced"), {}, "larger than", true},
+      {"peer that never answers", Url("/silent"), {}, "", true},
+      {"certificate from another CA", stranger.base() + "/hello", {}, "", true},
+      {"plain http", "http://127.0.0.1:1/hello", {}, "https", false},
+      {"redirect to plain http", Url("/redirect-to-http"), {}, "", true},
+      {"header with a line break",
+       Url("/hello"),
+       {{"X-Extra", "a\r\nX-Evil: 1"}},
+       "line break",
+       false},
+      {"nobody listening", "https://127.0.0.1:" + std::to_string(closedPort) + "/", {}, "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto r = http.Get(c.url, c.headers);
+    ASSERT_TRUE(PumpUntil(http, [&] { return r->done(); }));
+    EXPECT_TRUE(r->failed());
+    EXPECT_FALSE(r->error().empty());
+    EXPECT_NE(r->error().find(c.errorPart), std::string::npos) << r->error();
+    EXPECT_EQ(r->reachedHost(), c.reachedHost);
+    if (std::string(c.errorPart) == "larger than") {
+      EXPECT_TRUE(r->body().empty());
+    }
+  }
+}
+
+// The stall watch counts from the last byte either way, so a peer that reads
+// the form and then goes quiet is given up on after the stall time, not later.
+TEST_F(HttpClientTest, PeerSilentAfterReadingAPostIsAStall) {
+  auto r = http.PostForm(Url("/silent"), {{"a", "b"}});
+  ASSERT_TRUE(PumpUntil(http, [&] { return r->done(); }));
+  EXPECT_TRUE(r->failed());
+  EXPECT_EQ(r->error(), "no data from the server for 1 seconds");
+}
+
+TEST_F(HttpClientTest, CancellingDroppingAndShuttingDownInFlightAreSafe) {
+  auto cancelled = http.Get(Url("/silent"));
+  auto dropped = http.Get(Url("/silent"));
+  for (int i = 0; i < 5; ++i) http.Poll();
+  cancelled->Cancel();
+  EXPECT_TRUE(cancelled->done());
+  EXPECT_EQ(cancelled->error(), "cancelled");
+  cancelled->Cancel();  // a second time does nothing
+  dropped.reset();      // the last handle goes: the transfer goes with it
+  EXPECT_EQ(http.activeCount(), 0);
+
+  std::shared_ptr<platform::HttpRequest> orphan;
+  {
+    HttpClient shortLived{TrustingTestCa()};
+    orphan = shortLived.Get(Url("/silent"));
+    shortLived.Poll();
+  }
+  EXPECT_TRUE(orphan->done());
+  EXPECT_TRUE(orphan->failed());
+  EXPECT_EQ(orphan->error(), "HTTP client shut down");
+  orphan->Cancel();  // the client is gone; still safe
+}
+
+TEST_F(HttpClientTest, RoutineAwaitsTheTransferWithoutBlockingFrames) {
+  engine::Engine engine;
+  engine.AddSystem(&http);
+  engine.scenes.Register("Test", [](engine::Scene&) {});
+  engine.scenes.LoadScene(0);
+  struct Fetcher : engine::Behaviour {
+    HttpClient* http = nullptr;
+    std::string url, got;
+    int64_t startedFrame = -1, resumedFrame = -1;
+    engine::Routine Fetch() {
+      auto r = http->Get(url);
+      startedFrame = time().frameCount;
+      co_await platform::Await(r);
+      resumedFrame = time().frameCount;
+      got = r->body();
+    }
+  };
+  auto* f = engine.scenes.activeScene()->CreateObject("fetcher")->AddComponent<Fetcher>();
+  f->http = &http;
+  f->url = Url("/hello");
+  f->StartRoutine(f->Fetch());
+  ASSERT_TRUE(PumpUntil(engine, http, [&] { return !f->got.empty(); }));
+  EXPECT_EQ(f->got, "hello ");
+  EXPECT_GT(f->resumedFrame, f->startedFrame);
+}
+
+TEST_F(HttpClientTest, ConnectivityAnswersFromTheProbeCache) {
+  TlsPeer stranger{testsupport::OtherCaCerts()};
+  stranger.server().Get("/ping", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content("{}", "application/json");
+  });
+  stranger.Start();
+  auto settle = [&](platform::Connectivity& c, double now) {
+    c.Tick(now);
+    PumpUntil(http, [&] { return !c.probing(); });
+    c.Tick(now);
+  };
+
+  platform::Connectivity good(http, Url("/hello"), 4.0);
+  EXPECT_FALSE(good.HasVerifiedConnection()) << "nothing is known before the first probe";
+  EXPECT_FALSE(good.IsReachable());
+  settle(good, 100.0);
+  EXPECT_TRUE(good.HasVerifiedConnection());
+  EXPECT_TRUE(good.IsReachable());
+  good.Tick(103.9);  // still within its trusted age; a refresh has started
+  EXPECT_TRUE(good.HasVerifiedConnection());
+  EXPECT_TRUE(good.probing());
+
+  platform::Connectivity untrusted(http, stranger.base() + "/ping", 4.0);
+  settle(untrusted, 100.0);
+  EXPECT_FALSE(untrusted.HasVerifiedConnection());
+  EXPECT_TRUE(untrusted.IsReachable()) << "a TLS peer answered, even if we do not trust it";
+
+  // The peer goes away: the old answer expires and the next probe fails.
+  auto leaving = std::make_unique<TlsPeer>(testsupport::TrustedCerts());
+  leaving->server().Get("/ping", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content("{}", "application/json");
+  });
+  leaving->Start();
+  platform::Connectivity fading(http, leaving->base() + "/ping", 4.0);
+  settle(fading, 0.0);
+  ASSERT_TRUE(fading.HasVerifiedConnection());
+  leaving.reset();
+  settle(fading, 3.0);
+  EXPECT_TRUE(fading.HasVerifiedConnection()) << "the last success is 3 s old, under 4 s";
+  fading.Tick(4.5);
+  EXPECT_FALSE(fading.HasVerifiedConnection());
+  EXPECT_FALSE(fading.IsReachable());
+}
+
+}  // namespace

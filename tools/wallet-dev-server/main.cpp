@@ -1,0 +1,94 @@
+// wallet-dev-server: the local rewards-wallet service for development and
+// tests. Listens on 127.0.0.1 only. Demo account values come from flags or,
+// better (they stay out of the process list), from the environment.
+#include <pthread.h>
+#include <CLI/CLI.hpp>
+#include <csignal>
+#include <cstdio>
+#include <thread>
+
+#include "wallet_server.h"
+
+int main(int argc, char** argv) {
+  CLI::App app{"Local HTTPS wallet service for Nimbora development (loopback only)"};
+  int port = 8443;
+  std::string db = "wallet-dev.db", cert, key;
+  std::string demoEmail, demoPassword, demoPin;
+  long long demoBalance = 1000;
+  int iterations = walletdev::kDefaultPbkdf2Iterations;
+  std::vector<std::string> appIds = {"games.brackenfold.nimbora"};
+  app.add_option("--port", port, "Port on 127.0.0.1")->capture_default_str();
+  app.add_option("--db", db, "SQLite file with accounts and balances")->capture_default_str();
+  app.add_option("--cert", cert, "Server certificate (PEM)")->required();
+  app.add_option("--key", key, "Server private key (PEM)")->required();
+  app.add_option("--demo-email", demoEmail, "Demo account e-mail")
+      ->envname("WALLET_DEV_DEMO_EMAIL");
+  app.add_option("--demo-password", demoPassword,
+                 "Demo account password (prefer the environment variable)")
+      ->envname("WALLET_DEV_DEMO_PASSWORD");
+  app.add_option("--demo-pin", demoPin, "Demo account wallet PIN, up to four digits")
+      ->envname("WALLET_DEV_DEMO_PIN");
+  app.add_option("--demo-balance", demoBalance, "Demo account balance when it is created")
+      ->envname("WALLET_DEV_DEMO_BALANCE")
+      ->capture_default_str();
+  app.add_option("--pbkdf2-iterations", iterations, "PBKDF2 rounds for new password hashes")
+      ->check(CLI::Range(100000, 10000000))
+      ->capture_default_str();
+  app.add_option("--app-bundle-id", appIds, "Applications allowed to take payments")
+      ->capture_default_str();
+  CLI11_PARSE(app, argc, argv);
+
+  // Block the stop signals here so every thread inherits the mask and one
+  // thread can wait for them calmly.
+  sigset_t stopSignals;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGINT);
+  sigaddset(&stopSignals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+  try {
+    walletdev::WalletServerOptions options;
+    options.certFile = cert;
+    options.keyFile = key;
+    options.dbPath = db;
+    options.pbkdf2Iterations = iterations;
+    options.appBundleIds = appIds;
+    walletdev::WalletServer server(options);
+
+    if (!demoEmail.empty()) {
+      if (demoPassword.empty()) {
+        std::fprintf(stderr, "wallet-dev-server: a demo e-mail needs a demo password\n");
+        return 2;
+      }
+      int pin = 0;
+      if (demoPin.empty() || demoPin.size() > 4 ||
+          demoPin.find_first_not_of("0123456789") != std::string::npos) {
+        std::fprintf(stderr, "wallet-dev-server: the demo PIN must be one to four digits\n");
+        return 2;
+      }
+      pin = std::stoi(demoPin);
+      server.db().EnsureAccount(demoEmail, demoPassword, pin, demoBalance);
+      std::printf("demo account %s ready\n", demoEmail.c_str());
+    }
+
+    if (server.Bind(port) < 0) {
+      std::fprintf(stderr, "wallet-dev-server: cannot listen on 127.0.0.1:%d\n", port);
+      return 1;
+    }
+    std::thread stopper([&server, stopSignals] {
+      int sig = 0;
+      sigwait(&stopSignals, &sig);
+      server.Stop();
+    });
+    std::printf("wallet-dev-server listening on https://127.0.0.1:%d\n", port);
+    std::fflush(stdout);
+    bool ok = server.Serve();
+    // Wake the stopper if the server ended on its own.
+    pthread_kill(stopper.native_handle(), SIGTERM);
+    stopper.join();
+    return ok ? 0 : 1;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "wallet-dev-server: %s\n", e.what());
+    return 1;
+  }
+}

@@ -1,0 +1,225 @@
+#include "wallet_db.h"
+
+#include <stdexcept>
+
+#include "password_hash.h"
+
+namespace walletdev {
+namespace {
+
+// Finalises its statement however the scope is left.
+class Statement {
+ public:
+  Statement(sqlite3* db, const char* sql) {
+    if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) {
+      throw std::runtime_error(std::string("SQL prepare failed: ") + sqlite3_errmsg(db));
+    }
+  }
+  ~Statement() { sqlite3_finalize(stmt_); }
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+
+  Statement& Bind(int i, int64_t v) {
+    sqlite3_bind_int64(stmt_, i, v);
+    return *this;
+  }
+  Statement& Bind(int i, const std::string& v) {
+    sqlite3_bind_text(stmt_, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+    return *this;
+  }
+  Statement& BindBlob(int i, const std::string& v) {
+    sqlite3_bind_blob(stmt_, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+    return *this;
+  }
+  /// True while a row is available.
+  bool Step() {
+    int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    throw std::runtime_error(std::string("SQL step failed: ") +
+                             sqlite3_errmsg(sqlite3_db_handle(stmt_)));
+  }
+  int64_t Int(int col) const { return sqlite3_column_int64(stmt_, col); }
+  std::string Text(int col) const {
+    const void* p = sqlite3_column_blob(stmt_, col);
+    int n = sqlite3_column_bytes(stmt_, col);
+    return p ? std::string(static_cast<const char*>(p), static_cast<size_t>(n)) : std::string();
+  }
+  sqlite3_stmt* get() const { return stmt_; }
+
+ private:
+  sqlite3_stmt* stmt_ = nullptr;
+};
+
+}  // namespace
+
+WalletDb::WalletDb(const std::string& path, int pbkdf2Iterations) : iterations_(pbkdf2Iterations) {
+  if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+      SQLITE_OK) {
+    std::string why = db_ ? sqlite3_errmsg(db_) : "out of memory";
+    sqlite3_close(db_);
+    db_ = nullptr;
+    throw std::runtime_error("cannot open " + path + ": " + why);
+  }
+  sqlite3_busy_timeout(db_, 2000);
+  try {
+    // A file that is not a database opens fine and fails here.
+    Exec("PRAGMA quick_check");
+    Exec("PRAGMA journal_mode=WAL");
+    Exec("PRAGMA synchronous=FULL");
+    Exec(
+        "CREATE TABLE IF NOT EXISTS accounts("
+        " id INTEGER PRIMARY KEY, email TEXT NOT NULL UNIQUE COLLATE NOCASE,"
+        " salt BLOB NOT NULL, hash BLOB NOT NULL, iterations INTEGER NOT NULL,"
+        " pin INTEGER NOT NULL, balance INTEGER NOT NULL CHECK(balance >= 0));"
+        "CREATE TABLE IF NOT EXISTS tokens("
+        " token_hash TEXT PRIMARY KEY, account_id INTEGER NOT NULL REFERENCES accounts(id),"
+        " expires_at INTEGER NOT NULL);"
+        "CREATE TABLE IF NOT EXISTS purchases("
+        " id INTEGER PRIMARY KEY, account_id INTEGER NOT NULL REFERENCES accounts(id),"
+        " amount INTEGER NOT NULL, app_bundle_id TEXT NOT NULL, created_at INTEGER NOT NULL);");
+  } catch (...) {
+    sqlite3_close(db_);
+    db_ = nullptr;
+    throw;
+  }
+}
+
+WalletDb::~WalletDb() {
+  sqlite3_close(db_);
+}
+
+void WalletDb::Exec(const char* sql) {
+  char* err = nullptr;
+  if (sqlite3_exec(db_, sql, nullptr, nullptr, &err) != SQLITE_OK) {
+    std::string why = err ? err : "unknown error";
+    sqlite3_free(err);
+    throw std::runtime_error("SQL failed: " + why);
+  }
+}
+
+int64_t WalletDb::EnsureAccount(const std::string& email, const std::string& password, int pin,
+                                int64_t startingBalance) {
+  PasswordHash h = HashPassword(password, iterations_);
+  std::lock_guard lock(mutex_);
+  Statement upsert(db_,
+                   "INSERT INTO accounts(email, salt, hash, iterations, pin, balance)"
+                   " VALUES(?1, ?2, ?3, ?4, ?5, ?6)"
+                   " ON CONFLICT(email) DO UPDATE SET salt = ?2, hash = ?3, iterations = ?4,"
+                   " pin = ?5");
+  upsert.Bind(1, email).BindBlob(2, h.salt).BindBlob(3, h.hash).Bind(4, h.iterations);
+  upsert.Bind(5, pin).Bind(6, startingBalance);
+  upsert.Step();
+  Statement find(db_, "SELECT id FROM accounts WHERE email = ?1");
+  find.Bind(1, email);
+  if (!find.Step()) throw std::runtime_error("account vanished after insert");
+  return find.Int(0);
+}
+
+std::optional<Account> WalletDb::LoadAccount(sqlite3_stmt* stmt) {
+  Account a;
+  a.id = sqlite3_column_int64(stmt, 0);
+  const unsigned char* email = sqlite3_column_text(stmt, 1);
+  a.email = email ? reinterpret_cast<const char*>(email) : "";
+  a.pin = static_cast<int>(sqlite3_column_int64(stmt, 2));
+  a.balance = sqlite3_column_int64(stmt, 3);
+  return a;
+}
+
+std::optional<Account> WalletDb::FindAccount(const std::string& email) {
+  std::lock_guard lock(mutex_);
+  Statement s(db_, "SELECT id, email, pin, balance FROM accounts WHERE email = ?1");
+  s.Bind(1, email);
+  if (!s.Step()) return std::nullopt;
+  return LoadAccount(s.get());
+}
+
+std::optional<int64_t> WalletDb::CheckPassword(const std::string& email,
+                                               const std::string& password) {
+  PasswordHash stored;
+  int64_t id = 0;
+  bool found = false;
+  {
+    std::lock_guard lock(mutex_);
+    Statement s(db_, "SELECT id, salt, hash, iterations FROM accounts WHERE email = ?1");
+    s.Bind(1, email);
+    if (s.Step()) {
+      found = true;
+      id = s.Int(0);
+      stored.salt = s.Text(1);
+      stored.hash = s.Text(2);
+      stored.iterations = static_cast<int>(s.Int(3));
+    }
+  }
+  if (!found) {
+    // Spend the same effort, so timing does not tell which addresses exist.
+    VerifyPassword(password, HashPassword("", iterations_));
+    return std::nullopt;
+  }
+  if (!VerifyPassword(password, stored)) return std::nullopt;
+  return id;
+}
+
+std::string WalletDb::IssueToken(int64_t accountId, int64_t expiresAtUnix) {
+  std::string token = RandomHex(32);
+  std::lock_guard lock(mutex_);
+  Statement s(db_, "INSERT INTO tokens(token_hash, account_id, expires_at) VALUES(?1, ?2, ?3)");
+  s.Bind(1, Sha256Hex(token)).Bind(2, accountId).Bind(3, expiresAtUnix);
+  s.Step();
+  return token;
+}
+
+std::optional<Account> WalletDb::AccountForToken(const std::string& token, int64_t nowUnix) {
+  std::lock_guard lock(mutex_);
+  Statement s(db_,
+              "SELECT a.id, a.email, a.pin, a.balance FROM tokens t"
+              " JOIN accounts a ON a.id = t.account_id"
+              " WHERE t.token_hash = ?1 AND t.expires_at > ?2");
+  s.Bind(1, Sha256Hex(token)).Bind(2, nowUnix);
+  if (!s.Step()) return std::nullopt;
+  return LoadAccount(s.get());
+}
+
+WalletDb::DebitResult WalletDb::Debit(int64_t accountId, int64_t amount,
+                                      const std::string& appBundleId, int64_t nowUnix,
+                                      int64_t* balanceAfter) {
+  std::lock_guard lock(mutex_);
+  Exec("BEGIN IMMEDIATE");
+  try {
+    Statement debit(db_,
+                    "UPDATE accounts SET balance = balance - ?1 WHERE id = ?2 AND balance >= ?1");
+    debit.Bind(1, amount).Bind(2, accountId);
+    debit.Step();
+    if (sqlite3_changes(db_) != 1) {
+      Statement exists(db_, "SELECT 1 FROM accounts WHERE id = ?1");
+      exists.Bind(1, accountId);
+      bool known = exists.Step();
+      Exec("ROLLBACK");
+      return known ? DebitResult::kInsufficientFunds : DebitResult::kNoAccount;
+    }
+    Statement record(db_,
+                     "INSERT INTO purchases(account_id, amount, app_bundle_id, created_at)"
+                     " VALUES(?1, ?2, ?3, ?4)");
+    record.Bind(1, accountId).Bind(2, amount).Bind(3, appBundleId).Bind(4, nowUnix);
+    record.Step();
+    Statement balance(db_, "SELECT balance FROM accounts WHERE id = ?1");
+    balance.Bind(1, accountId);
+    balance.Step();
+    if (balanceAfter) *balanceAfter = balance.Int(0);
+    Exec("COMMIT");
+    return DebitResult::kDone;
+  } catch (...) {
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    throw;
+  }
+}
+
+int64_t WalletDb::PurchaseCount(int64_t accountId) {
+  std::lock_guard lock(mutex_);
+  Statement s(db_, "SELECT COUNT(*) FROM purchases WHERE account_id = ?1");
+  s.Bind(1, accountId);
+  s.Step();
+  return s.Int(0);
+}
+
+}  // namespace walletdev
