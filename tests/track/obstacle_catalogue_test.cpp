@@ -1,0 +1,185 @@
+// The group catalogue: the shipped templates, the order, and the refusal of
+// malformed files.
+#include <filesystem>
+#include <fstream>
+
+#include "track/group_number.h"
+#include "track/move_obstacle.h"
+#include "track/obstacle.h"
+#include "track/obstacle_catalogue.h"
+#include "track/rotate_static_obstacle.h"
+#include "track/special_group_obstacle.h"
+#include "track_fixture.h"
+
+namespace fs = std::filesystem;
+
+TEST(GroupNumberTest, NumberIsTheSecondOfExactlyTwoWhitespacePieces) {
+  struct Case {
+    const char* name;
+    int number;
+  } cases[] = {
+      {"Group 7", 7},           {"Group 12", 12}, {" 5", 5},      {"Group\t3", 3},  {"Group7", 0},
+      {"Group  7", 0},          {"Group 7 b", 0}, {"Group x", 0}, {"Group -2", -2}, {"Group +4", 4},
+      {"Group 99999999999", 0}, {"", 0}};
+  for (const Case& c : cases) EXPECT_EQ(GroupNumberOf(c.name), c.number) << '"' << c.name << '"';
+}
+
+class CatalogueTest : public TrackTest {};
+
+TEST_F(CatalogueTest, ShippedGroupsLoadInOrderAndBuildTheirPieces) {
+  ObstacleCatalogue catalogue = LoadAllObstacles(engine().resources);
+  ASSERT_GE(catalogue.size(), 12u);
+  for (size_t i = 0; i < catalogue.size(); ++i) {
+    EXPECT_EQ(catalogue.desc(i).name, "Group " + std::to_string(i + 1));
+  }
+  int decorated = 0;
+  catalogue.SetDecorator([&](engine::GameObject&, const ObstacleBodyDesc&) { ++decorated; });
+  bool sawSpecial = false, sawRotate = false, sawMove = false;
+  for (size_t i = 0; i < catalogue.size(); ++i) {
+    const GroupTemplateDesc& d = catalogue.desc(i);
+    engine::GameObject* g = scene().Instantiate(catalogue[i], &region->transform().gameObject());
+    sawSpecial |= g->GetComponent<SpecialGroupObstacle>() != nullptr;
+    size_t pieces = d.obstacles.size() + d.rubies.size() + d.decoration.size();
+    EXPECT_EQ(g->children().size(), pieces) << d.name;
+    for (engine::GameObject* c : g->children()) {
+      if (auto* ob = c->GetComponent<Obstacle>()) {
+        EXPECT_TRUE(c->CompareTag("Obstacle")) << d.name << ": " << c->name();
+        EXPECT_NE(c->GetComponent<engine::Rigidbody2D>(), nullptr);
+        sawRotate |= dynamic_cast<RotateStaticObstacle*>(ob) != nullptr;
+        sawMove |= dynamic_cast<MoveObstacle*>(ob) != nullptr;
+      }
+      if (c->CompareTag("Ruby")) {
+        EXPECT_TRUE(c->GetComponent<engine::Collider2D>()->isTrigger());
+      }
+    }
+  }
+  EXPECT_TRUE(sawSpecial && sawRotate && sawMove);
+  EXPECT_GT(decorated, 0);
+  // Every shape builds a fixture: no piece is refused by the physics layer.
+  Frames(2);
+  std::vector<engine::Collider2D*> colliders;
+  region->GetComponentsInChildren(colliders);
+  for (engine::Collider2D* c : colliders)
+    EXPECT_NE(c->fixture(), nullptr) << c->gameObject().name();
+}
+
+TEST_F(CatalogueTest, WeightlessTemplateObstacleFloatsThenFallsWhenKnocked) {
+  ObstacleCatalogue catalogue = LoadAllObstacles(engine().resources);
+  const GroupTemplateDesc& g1 = catalogue.desc(0);
+  ASSERT_TRUE(g1.obstacles[0].noGravity);
+  engine::GameObject* g = scene().Instantiate(catalogue[0], region);
+  g->transform().SetLocalPosition({0, 9.6f - 4});  // its left block sits at world (-2.6, 0)
+  Frames(30);
+  Obstacle* ob = nullptr;
+  for (engine::GameObject* c : region->children()) {
+    if (c->name() == "left block") ob = c->GetComponent<Obstacle>();
+  }
+  ASSERT_NE(ob, nullptr);
+  float y = ob->transform().position().y;
+  EXPECT_NEAR(y, 0.0f, 1e-3) << "weightless: it waits";
+  Striker("Protection", ob->transform().position() + engine::Vec2{-1.5f, 0}, {6, 0});
+  Frames(60);
+  EXPECT_FLOAT_EQ(ob->rigid->gravityScale(), 0.6f);
+  EXPECT_LT(ob->transform().position().y, y);
+}
+
+class CatalogueRefusalTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root =
+        fs::temp_directory_path() /
+        ("nimbora_catalogue_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+         "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(root);
+    fs::create_directories(root / "GroupObstacles");
+    for (int n = 1; n <= 10; ++n) Write("Group " + std::to_string(n) + ".json", kGood);
+  }
+  void TearDown() override { fs::remove_all(root); }
+  void Write(const std::string& name, const std::string& text) {
+    std::ofstream(root / "GroupObstacles" / name) << text;
+  }
+  std::string LoadError() {
+    try {
+      LoadAllObstacles(engine::Resources(root.string()));
+    } catch (const ObstacleCatalogueError& e) {
+      return e.what();
+    }
+    return "";
+  }
+
+  static constexpr const char* kGood = R"({"kind": "group", "obstacles": [{
+    "shape": "box", "size": [1, 1], "x": 0, "y": 2, "color": "#112233",
+    "body": "kinematic", "gravityScale": 1, "linearDrag": 0, "angularDrag": 0.05, "mass": 1,
+    "tag": "Obstacle", "behaviour": {"kind": "static", "noGravity": false}}]})";
+  fs::path root;
+};
+
+TEST_F(CatalogueRefusalTest, GoodFolderLoads) {
+  EXPECT_EQ(LoadError(), "");
+}
+
+TEST_F(CatalogueRefusalTest, MalformedTemplateRefusesTheWholeCatalogueNamingFileAndField) {
+  // Each case edits the good template into one fault.
+  struct Case {
+    std::string from, to, expected;
+  } cases[] = {
+      {"{\"kind\"", "{\"kind\" ,", "Group 3.json: not valid JSON"},
+      {"\"static\"", "\"spinner\"", "obstacles[0].behaviour.kind: unknown behaviour kind"},
+      {"\"mass\": 1,", "", "obstacles[0].mass: missing field"},
+      {"\"mass\": 1", "\"mass\": \"1\"", "obstacles[0].mass: must be a number"},
+      {"\"noGravity\": false", "\"noGravity\": 0", "behaviour.noGravity: must be true or false"},
+      {"\"static\", \"noGravity\": false",
+       "\"rotate\", \"noGravity\": false, \"clockwise\": true, \"rotateForce\": 1.5, "
+       "\"startPosY\": 0",
+       "behaviour.rotateForce: must be a whole number"},
+      {"\"static\", \"noGravity\": false", "\"rotate\", \"noGravity\": false",
+       "behaviour.clockwise: missing field"},
+      {"\"kinematic\"", "\"floating\"", "obstacles[0].body: unknown body type"},
+      {"\"box\"", "\"star\"", "obstacles[0].shape: unknown shape"},
+      {"[1, 1]", "[1]", "obstacles[0].size: must be a list of two numbers"},
+      {"[1, 1]", "[0, 1]", "obstacles[0].size: each side"},
+      {"\"#112233\"", "\"blue\"", "obstacles[0].color: must be a colour"},
+      {"\"mass\": 1", "\"mass\": 0", "obstacles[0].mass: must be from"},
+      {"\"tag\"", "\"tags\": 1, \"tag\"", "obstacles[0].tags: unknown field"},
+      {"\"group\"", "\"cluster\"", "kind: unknown group kind"},
+      {"\"group\"", "\"special\"", "producedObstacle: missing field"},
+      {"\"noGravity\": false", "\"noGravity\": true", "gravityScale: must be 0 for a weightless"},
+  };
+  for (const Case& c : cases) {
+    std::string text = kGood;
+    size_t at = text.find(c.from);
+    ASSERT_NE(at, std::string::npos) << c.from;
+    text.replace(at, c.from.size(), c.to);
+    Write("Group 3.json", text);
+    std::string error = LoadError();
+    EXPECT_NE(error.find("Group 3.json"), std::string::npos) << c.to << ": " << error;
+    EXPECT_NE(error.find(c.expected), std::string::npos)
+        << "expected \"" << c.expected << "\" in: " << error;
+  }
+}
+
+TEST_F(CatalogueRefusalTest, NumberingMustRunFromOneWithAtLeastTenGroups) {
+  struct Case {
+    std::vector<std::string> remove, add;
+    std::string expected;
+  } cases[] = {
+      {{"Group 4.json"}, {}, "expected \"Group 4\""},
+      {{}, {"Group 3 copy.json"}, "Group 3 copy.json: name: expected \"Group 1\""},
+      {{}, {"Group 10.json"}, ""},  // same file again: fine
+      {{}, {"Group 11.json", "Group 12.json"}, ""},
+      {{"Group 10.json"}, {}, "9 groups"},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    for (const auto& f : c.remove) fs::remove(root / "GroupObstacles" / f);
+    for (const auto& f : c.add) Write(f, kGood);
+    std::string error = LoadError();
+    if (c.expected.empty()) {
+      EXPECT_EQ(error, "");
+    } else {
+      EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+    }
+  }
+  fs::remove_all(root / "GroupObstacles");
+  EXPECT_NE(LoadError().find("no group templates"), std::string::npos);
+}
