@@ -17,7 +17,9 @@ constexpr Rgba Hex(uint32_t rgb, float alpha = 1.0f) {
           alpha};
 }
 
-constexpr float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
+constexpr float Clamp01(float v) {
+  return v < 0 ? 0 : (v > 1 ? 1 : v);
+}
 
 /// Straight interpolation of all four channels, t in 0..1.
 constexpr Rgba Mix(Rgba a, Rgba b, float t) {
@@ -39,6 +41,8 @@ constexpr Rgba Darker(Rgba c, float t) {
   return m;
 }
 
-constexpr Rgba WithAlpha(Rgba c, float a) { return {c.r, c.g, c.b, a}; }
+constexpr Rgba WithAlpha(Rgba c, float a) {
+  return {c.r, c.g, c.b, a};
+}
 
 }  // namespace art

@@ -4,12 +4,6 @@
 #include <cmath>
 
 namespace art {
-namespace {
-
-uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(Clamp01(v) * 255.0f)); }
-
-}  // namespace
-
 Image::Image(int width, int height)
     : width_(std::max(width, 0)),
       height_(std::max(height, 0)),
@@ -23,28 +17,6 @@ Rgba Image::Get(int x, int y) const {
 void Image::Clear(Rgba color) {
   const uint8_t bytes[4] = {ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
   for (size_t i = 0; i < pixels_.size(); i += 4) std::copy(bytes, bytes + 4, &pixels_[i]);
-}
-
-void Image::Blend(int x, int y, Rgba color, float coverage) {
-  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-  const float srcA = Clamp01(color.a * coverage);
-  if (srcA <= 0.0f) return;
-  uint8_t* p = At(x, y);
-  if (srcA >= 1.0f) {
-    p[0] = ToByte(color.r);
-    p[1] = ToByte(color.g);
-    p[2] = ToByte(color.b);
-    p[3] = 255;
-    return;
-  }
-  const float dstA = p[3] / 255.0f;
-  const float keep = dstA * (1.0f - srcA);
-  const float outA = srcA + keep;
-  const float inv = 1.0f / outA;
-  p[0] = ToByte((color.r * srcA + p[0] / 255.0f * keep) * inv);
-  p[1] = ToByte((color.g * srcA + p[1] / 255.0f * keep) * inv);
-  p[2] = ToByte((color.b * srcA + p[2] / 255.0f * keep) * inv);
-  p[3] = ToByte(outA);
 }
 
 void Composite(Image& dst, const Image& src, int x, int y, float opacity) {

@@ -35,7 +35,30 @@ class Image {
   void Clear(Rgba color);
   /// Paints `color` over pixel (x, y) with the given coverage (0..1): the
   /// source-over rule for straight alpha. Outside the picture: nothing.
-  void Blend(int x, int y, Rgba color, float coverage);
+  void Blend(int x, int y, Rgba color, float coverage) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    const float srcA = Clamp01(color.a * coverage);
+    if (srcA <= 0.0f) return;
+    uint8_t* p = At(x, y);
+    if (srcA >= 1.0f) {
+      p[0] = ToByte(color.r);
+      p[1] = ToByte(color.g);
+      p[2] = ToByte(color.b);
+      p[3] = 255;
+      return;
+    }
+    constexpr float kInv255 = 1.0f / 255.0f;
+    const float keep = p[3] * kInv255 * (1.0f - srcA);
+    const float outA = srcA + keep;
+    const float inv = 1.0f / outA;
+    p[0] = ToByte((color.r * srcA + p[0] * kInv255 * keep) * inv);
+    p[1] = ToByte((color.g * srcA + p[1] * kInv255 * keep) * inv);
+    p[2] = ToByte((color.b * srcA + p[2] * kInv255 * keep) * inv);
+    p[3] = ToByte(outA);
+  }
+
+  /// 0..1 to 0..255 with rounding.
+  static uint8_t ToByte(float v) { return static_cast<uint8_t>(Clamp01(v) * 255.0f + 0.5f); }
 
  private:
   int width_ = 0;

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "art/color.h"
+
+// The game's colours: bright, saturated accents over a deep blue night sky.
+namespace art::palette {
+
+inline constexpr Rgba kSkyDeep = Hex(0x0B1638);
+inline constexpr Rgba kSky = Hex(0x17275E);
+inline constexpr Rgba kInk = Hex(0x1B1F3B);  // outlines
+inline constexpr Rgba kWhite = Hex(0xFFFFFF);
+inline constexpr Rgba kCream = Hex(0xFFF4DC);
+inline constexpr Rgba kShadow = Hex(0x050A1E, 0.45f);
+
+inline constexpr Rgba kRed = Hex(0xFF4B5C);
+inline constexpr Rgba kOrange = Hex(0xFF9A2E);
+inline constexpr Rgba kYellow = Hex(0xFFD23F);
+inline constexpr Rgba kGreen = Hex(0x4CD964);
+inline constexpr Rgba kTeal = Hex(0x2ED3C6);
+inline constexpr Rgba kBlue = Hex(0x3DA5FF);
+inline constexpr Rgba kPurple = Hex(0xA66CFF);
+inline constexpr Rgba kPink = Hex(0xFF6FB5);
+inline constexpr Rgba kGrey = Hex(0x8E9AB8);
+inline constexpr Rgba kRuby = Hex(0xF0234F);
+
+}  // namespace art::palette
