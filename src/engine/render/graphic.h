@@ -7,12 +7,27 @@
 
 namespace engine {
 
+class DrawContext;
+
 class Graphic : public Behaviour {
  public:
   /// Tint multiplied into the drawing; its alpha fades the whole element.
   Color color = Color::White();
   /// Canvas graphics only: whether a pointer over it hits this object.
   bool raycastTarget = true;
+  /// A second tint that widgets (button states) own, so they never overwrite
+  /// the colour the scene or an animation chose. Multiplied into `color`.
+  Color stateTint = Color::White();
+
+  /// The colour actually drawn.
+  Color DrawColor() const {
+    return {color.r * stateTint.r, color.g * stateTint.g, color.b * stateTint.b,
+            color.a * stateTint.a};
+  }
+
+  /// Draws the graphic; called by the renderer in draw order, only while the
+  /// graphic is active and enabled.
+  virtual void Draw(DrawContext& /*context*/) {}
 };
 
 }  // namespace engine

@@ -28,10 +28,12 @@ struct Viewport {
   }
 
   Vec2 ScreenToCanvas(Vec2 px) const {
-    return {(px.x - offsetX) / scale - kCanvasWidth / 2, kCanvasHeight / 2 - (px.y - offsetY) / scale};
+    return {(px.x - offsetX) / scale - kCanvasWidth / 2,
+            kCanvasHeight / 2 - (px.y - offsetY) / scale};
   }
   Vec2 CanvasToScreen(Vec2 c) const {
-    return {(c.x + kCanvasWidth / 2) * scale + offsetX, (kCanvasHeight / 2 - c.y) * scale + offsetY};
+    return {(c.x + kCanvasWidth / 2) * scale + offsetX,
+            (kCanvasHeight / 2 - c.y) * scale + offsetY};
   }
   /// The camera looks at the world origin and shows 10.8 x 19.2 world units,
   /// the canvas exactly.

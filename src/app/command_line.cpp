@@ -1,0 +1,67 @@
+#include "app/command_line.h"
+
+#include <CLI/CLI.hpp>
+
+#include <charconv>
+#include <iostream>
+
+namespace app {
+
+ParseResult ParseCommandLine(int argc, char** argv) {
+  CommandLine cl;
+  CLI::App cli{"Nimbora: guide the rocket up the sky and knock the obstacles aside.", "nimbora"};
+  cli.add_flag("--headless", cl.headless,
+               "Run without a window: draw into an off-screen surface, play no sound. "
+               "Needs --frames.");
+  cli.add_option("--frames", cl.frames,
+                 "Stop after N frames (headless frames are 1/60 s of game time each).")
+      ->check(CLI::PositiveNumber);
+  cli.add_option("--seed", cl.seed, "Seed of the random generator; a seed replays a run exactly.");
+  cli.add_option("--screenshot", cl.screenshot, "Write the last frame to FILE as a PNG.")
+      ->option_text("FILE");
+  cli.add_option("--screenshot-every", "Write every Nth frame as DIR/frame_NNNNNN.png.")
+      ->expected(2)
+      ->type_name("N DIR")
+      ->each([&cl](const std::string& value) {
+        // CLI11 hands the two values over one by one: N first, then DIR.
+        if (cl.screenshotEvery == 0) {
+          int n = 0;
+          auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
+          if (ec != std::errc() || end != value.data() + value.size() || n <= 0) {
+            throw CLI::ValidationError("--screenshot-every", "N must be a whole number above 0");
+          }
+          cl.screenshotEvery = n;
+        } else {
+          cl.screenshotDir = value;
+        }
+      });
+  cli.add_option("--data-dir", cl.dataDir,
+                 "Folder for the settings and the wallet sign-in (default: the system's save "
+                 "folder for Nimbora).")
+      ->option_text("DIR");
+  cli.add_option("--config", cl.configFile,
+                 "Deployment settings file (wallet address, advert and leaderboard ids, pages).")
+      ->option_text("FILE");
+  cli.add_flag("--bot", cl.bot,
+               "Play automatically with the same drags and presses a player makes "
+               "(not available yet).");
+  cli.add_option("--report", cl.reportFile,
+                 "With --bot, write a summary of the run to FILE (not available yet).")
+      ->option_text("FILE");
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    return {std::nullopt, cli.exit(e)};
+  } catch (const std::exception& e) {
+    std::cerr << "nimbora: " << e.what() << "\n";
+    return {std::nullopt, 2};
+  }
+  cl.seedGiven = cli.count("--seed") > 0;
+  if (cl.headless && cl.frames == 0) {
+    std::cerr << "nimbora: --headless needs --frames N\n";
+    return {std::nullopt, 2};
+  }
+  return {cl, 0};
+}
+
+}  // namespace app

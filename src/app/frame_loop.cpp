@@ -1,0 +1,56 @@
+#include "app/frame_loop.h"
+
+#include <SDL.h>
+#include <fmt/format.h>
+
+#include <filesystem>
+
+#include "engine/engine.h"
+#include "engine/headless_loop.h"
+#include "engine/log.h"
+#include "engine/render/renderer.h"
+
+namespace app {
+
+namespace {
+
+std::string FramePath(const std::string& dir, int frame) {
+  return (std::filesystem::path(dir) / fmt::format("frame_{:06d}.png", frame)).string();
+}
+
+bool PeriodicShot(engine::Renderer& renderer, const LoopOptions& o, int frame) {
+  if (o.screenshotEvery <= 0 || (frame + 1) % o.screenshotEvery != 0) return true;
+  return renderer.SaveScreenshot(FramePath(o.screenshotDir, frame + 1));
+}
+
+}  // namespace
+
+bool RunWindowLoop(engine::Engine& engine, engine::Renderer& renderer, const LoopOptions& o) {
+  int frame = 0;
+  bool shotsOk = true;
+  while (!engine.app.quitRequested() && (o.frames == 0 || frame < o.frames)) {
+    double start = engine.frameClock().NowSeconds();
+    engine.RunFrameFromClock();
+    shotsOk = PeriodicShot(renderer, o, frame) && shotsOk;
+    ++frame;
+    // Wait out the rest of the frame when presenting returned early (no
+    // vsync, or a driver that claims it and does not wait), so the game never
+    // spins a core at hundreds of frames per second. With working vsync the
+    // frame has already taken its full time and nothing is added.
+    int target = engine.time.targetFrameRate > 0 ? engine.time.targetFrameRate : 60;
+    double left = 1.0 / target - (engine.frameClock().NowSeconds() - start);
+    if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000));
+  }
+  if (!o.screenshot.empty()) shotsOk = renderer.SaveScreenshot(o.screenshot) && shotsOk;
+  return shotsOk;
+}
+
+bool RunHeadlessLoop(engine::Engine& engine, engine::Renderer& renderer, const LoopOptions& o) {
+  bool ok = true;
+  engine::RunHeadlessFrames(engine, o.frames,
+                            [&](int frame) { ok = PeriodicShot(renderer, o, frame) && ok; });
+  if (!o.screenshot.empty()) ok = renderer.SaveScreenshot(o.screenshot) && ok;
+  return ok;
+}
+
+}  // namespace app

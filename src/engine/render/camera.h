@@ -1,0 +1,30 @@
+#pragma once
+// The orthographic camera of the world. It shows 2 × orthographicSize world
+// units vertically (9.6 gives the 19.2 units of the 1920-unit canvas, so one
+// world unit is 100 canvas units) centred on `center`.
+#include "engine/color.h"
+#include "engine/math.h"
+#include "engine/rect_transform.h"
+#include "engine/render/viewport.h"
+
+namespace engine {
+
+struct Camera {
+  Vec2 center{0, 0};
+  float orthographicSize = kCanvasHeight / 2 / kCanvasUnitsPerWorldUnit;
+  /// Fills the canvas area before anything is drawn; letterbox bars stay black.
+  Color backgroundColor = Color::Hex(0x1b2233);
+
+  float CanvasUnitsPerWorldUnit() const { return (kCanvasHeight / 2) / orthographicSize; }
+  Vec2 WorldToCanvas(Vec2 world) const { return (world - center) * CanvasUnitsPerWorldUnit(); }
+  Vec2 CanvasToWorld(Vec2 canvas) const { return canvas / CanvasUnitsPerWorldUnit() + center; }
+  /// Screen pixels (y downward) to world units, through the letterboxed viewport.
+  Vec2 ScreenToWorld(const Viewport& v, Vec2 px) const {
+    return CanvasToWorld(v.ScreenToCanvas(px));
+  }
+  Vec2 WorldToScreen(const Viewport& v, Vec2 world) const {
+    return v.CanvasToScreen(WorldToCanvas(world));
+  }
+};
+
+}  // namespace engine

@@ -1,0 +1,120 @@
+#pragma once
+// What a graphic needs while it draws: the SDL renderer, the viewport and
+// camera, cached textures for sprites and labels, the font and the clip
+// rectangle. Owned by the Renderer; graphics only see it inside Draw.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/color.h"
+#include "engine/math.h"
+#include "engine/render/camera.h"
+#include "engine/render/render_stats.h"
+#include "engine/render/sprite.h"
+#include "engine/render/text_raster.h"
+#include "engine/render/viewport.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine {
+
+class FontCache;
+
+/// Everything that decides how a label looks; equal keys give equal pixels.
+struct TextCacheKey {
+  std::string text;
+  bool rich = true;
+  bool bold = false;
+  float fontSize = 0;
+  uint32_t rgb = 0;
+  float pixelScale = 0;
+  float wrapWidth = 0;
+  HorizontalAlign align = HorizontalAlign::kLeft;
+  float lineSpacing = 1;
+  bool operator==(const TextCacheKey&) const = default;
+};
+
+struct TextTexture {
+  SDL_Texture* texture = nullptr;
+  int width = 0;
+  int height = 0;
+};
+
+class DrawContext {
+ public:
+  DrawContext(SDL_Renderer* sdl, FontCache& fonts);
+  ~DrawContext();
+  DrawContext(const DrawContext&) = delete;
+  DrawContext& operator=(const DrawContext&) = delete;
+
+  SDL_Renderer* sdl() const { return sdl_; }
+  const Viewport& viewport() const { return viewport_; }
+  const Camera& camera() const { return camera_; }
+  FontCache& fonts() { return fonts_; }
+  RenderStats& stats() { return stats_; }
+
+  /// Canvas rectangle (y up) to screen pixels (y down).
+  struct ScreenRect {
+    float x, y, w, h;
+  };
+  ScreenRect ToScreen(const Rect& canvas) const;
+  Vec2 WorldToScreen(Vec2 world) const { return camera_.WorldToScreen(viewport_, world); }
+  /// Screen pixels per world unit.
+  float PixelsPerWorldUnit() const { return viewport_.scale * camera_.CanvasUnitsPerWorldUnit(); }
+
+  /// The texture of `sprite`'s sheet (uploaded on first use), or nullptr.
+  SDL_Texture* TextureOf(const Sprite& sprite);
+
+  /// Solid rectangle in canvas units.
+  void FillCanvasRect(const Rect& canvas, Color color);
+  /// Copies the `src` pixels of `sprite`'s sheet to `dst` (screen pixels),
+  /// tinted; `angle` in degrees counter-clockwise about `pivot` (screen
+  /// pixels relative to dst's top-left).
+  void DrawSpriteRegion(const Sprite& sprite, const PixelRect& src, const ScreenRect& dst,
+                        Color tint, float angle = 0, Vec2 pivot = {}, bool flipX = false,
+                        bool flipY = false);
+  /// Triangles in screen pixels, one colour.
+  void FillTriangles(const std::vector<Vec2>& screenPoints, Color color);
+
+  /// The cached texture for `owner`'s label, painted again only when `key`
+  /// differs from the one it was painted with.
+  TextTexture TextFor(const void* owner, const TextCacheKey& key);
+
+  /// Restricts drawing to a canvas rectangle (intersected with the one in
+  /// force); Pop restores the previous one.
+  void PushClip(const Rect& canvas);
+  void PopClip();
+  /// The clip in force, in canvas units.
+  Rect currentClip() const { return clips_.empty() ? Rect{} : clips_.back(); }
+
+  // Renderer side.
+  void BeginFrame(const Viewport& viewport, const Camera& camera);
+  void EndFrame();
+
+ private:
+  void ApplyClip();
+
+  struct SheetTexture {
+    std::weak_ptr<const SpriteSheet> sheet;
+    SDL_Texture* texture = nullptr;
+  };
+  struct CachedText {
+    TextCacheKey key;
+    TextTexture texture;
+    int64_t lastUsedFrame = 0;
+  };
+
+  SDL_Renderer* sdl_;
+  FontCache& fonts_;
+  Viewport viewport_;
+  Camera camera_;
+  RenderStats stats_;
+  std::unordered_map<uint64_t, SheetTexture> sheets_;
+  std::unordered_map<const void*, CachedText> texts_;
+  std::vector<Rect> clips_;
+};
+
+}  // namespace engine

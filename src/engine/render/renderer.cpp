@@ -1,0 +1,295 @@
+#include "engine/render/renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+
+#include "engine/game_object.h"
+#include "engine/log.h"
+#include "engine/rect_transform.h"
+#include "engine/render/canvas.h"
+#include "engine/render/draw_context.h"
+#include "engine/render/font_cache.h"
+#include "engine/render/graphic.h"
+#include "engine/render/rect_mask.h"
+#include "engine/render/world_graphic.h"
+#include "engine/scene.h"
+
+namespace engine {
+
+namespace {
+Uint8 Channel(float v) {
+  return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255 + 0.5f);
+}
+
+Rect Intersect(const Rect& a, const Rect& b) {
+  float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
+  return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+}  // namespace
+
+Renderer::Renderer(RendererOptions options) : options_(std::move(options)) {
+  std::string regular = options_.fontPath.empty()
+                            ? FontCache::DefaultRegularPath(options_.assetRoot)
+                            : options_.fontPath;
+  std::string bold = options_.boldFontPath.empty() && options_.fontPath.empty()
+                         ? FontCache::DefaultBoldPath(options_.assetRoot)
+                         : options_.boldFontPath;
+  fonts_ = std::make_unique<FontCache>(regular, bold);
+
+  int w = std::max(1, options_.width), h = std::max(1, options_.height);
+  if (options_.headless) {
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (surface_) sdl_ = SDL_CreateSoftwareRenderer(surface_);
+    if (!sdl_) error_ = std::string("Cannot create the headless surface: ") + SDL_GetError();
+  } else {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      error_ = std::string("Cannot start the video system: ") + SDL_GetError();
+    } else {
+      videoInit_ = true;
+      window_ =
+          SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                           w, h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+      if (!window_) {
+        error_ = std::string("Cannot open the window: ") + SDL_GetError();
+      } else {
+        Uint32 flags = SDL_RENDERER_ACCELERATED | (options_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+        sdl_ = SDL_CreateRenderer(window_, -1, flags);
+        if (!sdl_) {
+          Log::Error("No accelerated renderer ({}); drawing in software", SDL_GetError());
+          sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        }
+        if (!sdl_) error_ = std::string("Cannot create a renderer: ") + SDL_GetError();
+      }
+    }
+  }
+  if (!sdl_) {
+    Log::Error("{}", error_);
+    return;
+  }
+  SDL_RendererInfo info;
+  if (!options_.headless && SDL_GetRendererInfo(sdl_, &info) == 0) {
+    vsyncActive_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    Log::Debug("Renderer: {} (vsync {})", info.name, vsyncActive_ ? "on" : "off");
+  }
+  SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+  context_ = std::make_unique<DrawContext>(sdl_, *fonts_);
+  UpdateViewport();
+}
+
+Renderer::~Renderer() {
+  context_.reset();  // its textures belong to the SDL renderer
+  if (sdl_) SDL_DestroyRenderer(sdl_);
+  if (surface_) SDL_FreeSurface(surface_);
+  if (window_) SDL_DestroyWindow(window_);
+  if (videoInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+const RenderStats& Renderer::stats() const {
+  return context_ ? context_->stats() : emptyStats_;
+}
+
+void Renderer::UpdateViewport() {
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(sdl_, &w, &h) != 0 || w <= 0 || h <= 0) {
+    w = surface_ ? surface_->w : options_.width;
+    h = surface_ ? surface_->h : options_.height;
+  }
+  if (w != viewport_.screenWidth || h != viewport_.screenHeight || viewport_.scale <= 0 ||
+      stats().frames == 0) {
+    viewport_ = Viewport::Fit(w, h);
+  }
+}
+
+Viewport Renderer::inputViewport() const {
+  if (window_) {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    if (w > 0 && h > 0) return Viewport::Fit(w, h);
+  }
+  return viewport_;
+}
+
+bool Renderer::SetHeadlessSize(int width, int height) {
+  if (!options_.headless || width <= 0 || height <= 0) return false;
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!surface) return false;
+  SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+  if (!sdl) {
+    SDL_FreeSurface(surface);
+    return false;
+  }
+  context_.reset();
+  SDL_DestroyRenderer(sdl_);
+  SDL_FreeSurface(surface_);
+  surface_ = surface;
+  sdl_ = sdl;
+  SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+  context_ = std::make_unique<DrawContext>(sdl_, *fonts_);
+  viewport_ = Viewport::Fit(width, height);
+  return true;
+}
+
+void Renderer::CollectDrawList(const Scene& scene, std::vector<WorldGraphic*>* world,
+                               std::vector<CanvasItem>* canvas) const {
+  struct CanvasPass {
+    int order;
+    std::vector<CanvasItem> items;
+  };
+  std::vector<CanvasPass> passes;
+
+  // Depth first in hierarchy order; `pass` is the canvas being filled (-1
+  // outside every canvas) and `clip` the RectMask rectangle in force.
+  auto visit = [&](auto&& self, GameObject* object, int pass, bool clipped, Rect clip) -> void {
+    if (!object->activeInHierarchy()) return;
+    if (pass < 0) {
+      if (auto* c = object->GetComponent<Canvas>(); c && c->enabled()) {
+        passes.push_back({c->sortingOrder, {}});
+        pass = static_cast<int>(passes.size()) - 1;
+      }
+    }
+    if (pass >= 0) {
+      if (auto* mask = object->GetComponent<RectMask>(); mask && mask->enabled()) {
+        if (auto* rt = object->GetComponent<RectTransform>()) {
+          clip = clipped ? Intersect(clip, rt->WorldRect()) : rt->WorldRect();
+          clipped = true;
+        }
+      }
+    }
+    for (const auto& b : object->behaviours()) {
+      auto* g = dynamic_cast<Graphic*>(b.get());
+      if (!g || !g->isActiveAndEnabled()) continue;
+      if (auto* wg = dynamic_cast<WorldGraphic*>(g)) {
+        if (world) world->push_back(wg);
+      } else if (pass >= 0 && canvas) {
+        passes[static_cast<size_t>(pass)].items.push_back({g, clipped, clip});
+      }
+    }
+    for (Transform* child : object->transform().children()) {
+      self(self, &child->gameObject(), pass, clipped, clip);
+    }
+  };
+  for (GameObject* root : scene.roots()) visit(visit, root, -1, false, Rect{});
+
+  if (world) {
+    std::stable_sort(world->begin(), world->end(), [](WorldGraphic* a, WorldGraphic* b) {
+      if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+      return a->creationIndex() < b->creationIndex();
+    });
+  }
+  if (canvas) {
+    std::stable_sort(passes.begin(), passes.end(),
+                     [](const CanvasPass& a, const CanvasPass& b) { return a.order < b.order; });
+    for (CanvasPass& p : passes) canvas->insert(canvas->end(), p.items.begin(), p.items.end());
+  }
+}
+
+void Renderer::CollectCanvasGraphics(const Scene& scene, std::vector<Graphic*>& out) const {
+  std::vector<CanvasItem> items;
+  CollectDrawList(scene, nullptr, &items);
+  for (const CanvasItem& i : items) out.push_back(i.graphic);
+}
+
+Graphic* Renderer::RaycastCanvas(const Scene& scene, Vec2 canvasPoint) const {
+  std::vector<CanvasItem> items;
+  CollectDrawList(scene, nullptr, &items);
+  for (auto it = items.rbegin(); it != items.rend(); ++it) {
+    if (!it->graphic->raycastTarget) continue;
+    if (it->clipped && !it->clip.Contains(canvasPoint)) continue;
+    auto* rt = it->graphic->gameObject().GetComponent<RectTransform>();
+    if (rt && rt->ContainsCanvasPoint(canvasPoint)) return it->graphic;
+  }
+  return nullptr;
+}
+
+void Renderer::DrawScene(const Scene* scene) {
+  if (!sdl_) return;
+  UpdateViewport();
+  SDL_RenderSetClipRect(sdl_, nullptr);
+  SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
+  SDL_RenderClear(sdl_);
+  context_->BeginFrame(viewport_, camera_);
+  Color bg = camera_.backgroundColor;
+  // Opaque: a plain fill is much cheaper than a blend in the software renderer.
+  SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(sdl_, Channel(bg.r), Channel(bg.g), Channel(bg.b), 255);
+  SDL_FRect area{viewport_.offsetX, viewport_.offsetY, kCanvasWidth * viewport_.scale,
+                 kCanvasHeight * viewport_.scale};
+  SDL_RenderFillRectF(sdl_, &area);
+  SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+
+  if (scene) {
+    std::vector<WorldGraphic*> world;
+    std::vector<CanvasItem> canvas;
+    CollectDrawList(*scene, &world, &canvas);
+    for (WorldGraphic* g : world) g->Draw(*context_);
+    for (const CanvasItem& item : canvas) {
+      if (item.clipped) context_->PushClip(item.clip);
+      item.graphic->Draw(*context_);
+      if (item.clipped) context_->PopClip();
+    }
+  }
+  context_->EndFrame();
+  SDL_RenderFlush(sdl_);
+}
+
+void Renderer::Render(Engine& engine) {
+  engine_ = &engine;
+  if (!sdl_) return;
+  DrawScene(engine.scenes.activeScene());
+  if (window_) SDL_RenderPresent(sdl_);
+}
+
+SDL_Surface* Renderer::CaptureFrame() {
+  // A window's back buffer is undefined after presenting, so the frame is
+  // drawn again from the unchanged scene before it is read.
+  if (window_) DrawScene(engine_ ? engine_->scenes.activeScene() : nullptr);
+  int w = viewport_.screenWidth, h = viewport_.screenHeight;
+  SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!shot) return nullptr;
+  if (SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) !=
+      0) {
+    SDL_FreeSurface(shot);
+    return nullptr;
+  }
+  return shot;
+}
+
+bool Renderer::SaveScreenshot(const std::string& path) {
+  if (!sdl_) {
+    Log::Error("Screenshot {} not written: no renderer ({})", path, error_);
+    return false;
+  }
+  SDL_Surface* shot = CaptureFrame();
+  if (!shot) {
+    Log::Error("Screenshot {} not written: cannot read the frame: {}", path, SDL_GetError());
+    return false;
+  }
+  // Every pixel is opaque; PNG readers should not see the surface's unused alpha.
+  int rc = IMG_SavePNG(shot, path.c_str());
+  SDL_FreeSurface(shot);
+  if (rc != 0) {
+    Log::Error("Screenshot {} not written: {}", path, IMG_GetError());
+    return false;
+  }
+  Log::Debug("Screenshot written to {}", path);
+  return true;
+}
+
+std::optional<Rgba8> Renderer::ReadPixel(int x, int y) {
+  if (!sdl_ || x < 0 || y < 0 || x >= viewport_.screenWidth || y >= viewport_.screenHeight) {
+    return std::nullopt;
+  }
+  SDL_Rect r{x, y, 1, 1};
+  uint32_t pixel = 0;
+  if (SDL_RenderReadPixels(sdl_, &r, SDL_PIXELFORMAT_ARGB8888, &pixel, 4) != 0) {
+    return std::nullopt;
+  }
+  return Rgba8{static_cast<uint8_t>(pixel >> 16), static_cast<uint8_t>(pixel >> 8),
+               static_cast<uint8_t>(pixel), static_cast<uint8_t>(pixel >> 24)};
+}
+
+}  // namespace engine

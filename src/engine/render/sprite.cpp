@@ -1,0 +1,82 @@
+#include "engine/render/sprite.h"
+
+#include <atomic>
+#include <stdexcept>
+
+#include "engine/log.h"
+
+namespace engine {
+
+namespace {
+std::atomic<uint64_t> nextSheetId{1};
+}
+
+SpriteSheet::SpriteSheet(int width, int height, std::vector<uint8_t> rgba)
+    : width_(width), height_(height), rgba_(std::move(rgba)), id_(nextSheetId++) {
+  if (width <= 0 || height <= 0 ||
+      rgba_.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
+    throw std::invalid_argument("sprite sheet: pixel buffer does not match " +
+                                std::to_string(width) + "x" + std::to_string(height));
+  }
+}
+
+Sprite::Sprite(std::string name, std::shared_ptr<const SpriteSheet> sheet, PixelRect region,
+               float pixelsPerUnit, Vec2 pivot, SpriteBorder border)
+    : name_(std::move(name)),
+      sheet_(std::move(sheet)),
+      region_(region),
+      pixelsPerUnit_(pixelsPerUnit > 0 ? pixelsPerUnit : 100.0f),
+      pivot_(pivot),
+      border_(border) {}
+
+std::shared_ptr<Sprite> Sprite::FromPixels(std::string name, int width, int height,
+                                           std::vector<uint8_t> rgba, float pixelsPerUnit,
+                                           Vec2 pivot, SpriteBorder border) {
+  auto sheet = std::make_shared<const SpriteSheet>(width, height, std::move(rgba));
+  return std::make_shared<Sprite>(std::move(name), std::move(sheet), PixelRect{0, 0, width, height},
+                                  pixelsPerUnit, pivot, border);
+}
+
+std::shared_ptr<Sprite> SpriteLibrary::Add(const std::string& name, int width, int height,
+                                           std::vector<uint8_t> rgba, float pixelsPerUnit,
+                                           Vec2 pivot, SpriteBorder border) {
+  auto sprite =
+      Sprite::FromPixels(name, width, height, std::move(rgba), pixelsPerUnit, pivot, border);
+  sprites_[name] = sprite;
+  return sprite;
+}
+
+std::shared_ptr<Sprite> SpriteLibrary::AddRegion(const std::string& name,
+                                                 const std::string& sourceName, PixelRect region,
+                                                 float pixelsPerUnit, Vec2 pivot,
+                                                 SpriteBorder border) {
+  auto it = sprites_.find(sourceName);
+  if (it == sprites_.end()) {
+    Log::Error("Sprite region \"{}\": no sprite named \"{}\"", name, sourceName);
+    return nullptr;
+  }
+  const SpriteSheet& sheet = it->second->sheet();
+  if (region.x < 0 || region.y < 0 || region.width <= 0 || region.height <= 0 ||
+      region.x + region.width > sheet.width() || region.y + region.height > sheet.height()) {
+    Log::Error("Sprite region \"{}\" lies outside its {}x{} sheet", name, sheet.width(),
+               sheet.height());
+    return nullptr;
+  }
+  auto sprite = std::make_shared<Sprite>(name, it->second->sharedSheet(), region, pixelsPerUnit,
+                                         pivot, border);
+  sprites_[name] = sprite;
+  return sprite;
+}
+
+void SpriteLibrary::Add(std::shared_ptr<Sprite> sprite) {
+  if (sprite) sprites_[sprite->name()] = std::move(sprite);
+}
+
+std::shared_ptr<Sprite> SpriteLibrary::Get(const std::string& name) const {
+  auto it = sprites_.find(name);
+  if (it != sprites_.end()) return it->second;
+  Log::Error("Sprite \"{}\" not found", name);
+  return nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,101 @@
+#pragma once
+// Sprites: rectangles of RGBA pixels (straight alpha) with a pivot and a scale
+// from pixels to world units. Several sprites may share one pixel sheet, each
+// naming its own region of it. The pixels stay on the CPU side; each renderer
+// uploads a sheet once and keeps the texture while the sheet lives.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/math.h"
+
+namespace engine {
+
+/// A block of RGBA8 pixels, rows top to bottom, straight (not premultiplied)
+/// alpha. Immutable once made, so a texture made from it never goes stale.
+class SpriteSheet {
+ public:
+  SpriteSheet(int width, int height, std::vector<uint8_t> rgba);
+  int width() const { return width_; }
+  int height() const { return height_; }
+  const std::vector<uint8_t>& pixels() const { return rgba_; }
+  /// Unique for the life of the process; textures are cached by it.
+  uint64_t id() const { return id_; }
+
+ private:
+  int width_;
+  int height_;
+  std::vector<uint8_t> rgba_;
+  uint64_t id_;
+};
+
+/// Pixel borders of a nine-slice sprite: corners keep their size, edges and
+/// centre stretch.
+struct SpriteBorder {
+  int left = 0, bottom = 0, right = 0, top = 0;
+  bool empty() const { return left == 0 && bottom == 0 && right == 0 && top == 0; }
+};
+
+/// Pixel rectangle inside a sheet, top-left origin as the pixels are stored.
+struct PixelRect {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+
+class Sprite {
+ public:
+  Sprite(std::string name, std::shared_ptr<const SpriteSheet> sheet, PixelRect region,
+         float pixelsPerUnit = 100.0f, Vec2 pivot = {0.5f, 0.5f}, SpriteBorder border = {});
+
+  /// A sprite owning a fresh sheet made from `rgba` (width × height × 4 bytes).
+  static std::shared_ptr<Sprite> FromPixels(std::string name, int width, int height,
+                                            std::vector<uint8_t> rgba, float pixelsPerUnit = 100.0f,
+                                            Vec2 pivot = {0.5f, 0.5f}, SpriteBorder border = {});
+
+  const std::string& name() const { return name_; }
+  const SpriteSheet& sheet() const { return *sheet_; }
+  const std::shared_ptr<const SpriteSheet>& sharedSheet() const { return sheet_; }
+  const PixelRect& region() const { return region_; }
+  float pixelsPerUnit() const { return pixelsPerUnit_; }
+  /// Fractions of the region, (0, 0) bottom-left.
+  Vec2 pivot() const { return pivot_; }
+  const SpriteBorder& border() const { return border_; }
+  /// Size in world units.
+  Vec2 worldSize() const {
+    return {region_.width / pixelsPerUnit_, region_.height / pixelsPerUnit_};
+  }
+
+ private:
+  std::string name_;
+  std::shared_ptr<const SpriteSheet> sheet_;
+  PixelRect region_;
+  float pixelsPerUnit_;
+  Vec2 pivot_;
+  SpriteBorder border_;
+};
+
+/// Named sprites of a game, built from pixel buffers (procedural art or
+/// decoded files) and looked up by the scene builders.
+class SpriteLibrary {
+ public:
+  /// Adds (or replaces) a sprite made from `rgba`; returns it.
+  std::shared_ptr<Sprite> Add(const std::string& name, int width, int height,
+                              std::vector<uint8_t> rgba, float pixelsPerUnit = 100.0f,
+                              Vec2 pivot = {0.5f, 0.5f}, SpriteBorder border = {});
+  /// Adds a sprite for a region of the sheet of an existing sprite. Returns
+  /// nullptr (and logs) when the source is unknown or the region leaves it.
+  std::shared_ptr<Sprite> AddRegion(const std::string& name, const std::string& sourceName,
+                                    PixelRect region, float pixelsPerUnit = 100.0f,
+                                    Vec2 pivot = {0.5f, 0.5f}, SpriteBorder border = {});
+  void Add(std::shared_ptr<Sprite> sprite);
+  /// The sprite of that name, or nullptr (the miss is logged).
+  std::shared_ptr<Sprite> Get(const std::string& name) const;
+  bool Contains(const std::string& name) const { return sprites_.count(name) != 0; }
+  int size() const { return static_cast<int>(sprites_.size()); }
+
+ private:
+  std::unordered_map<std::string, std::shared_ptr<Sprite>> sprites_;
+};
+
+}  // namespace engine

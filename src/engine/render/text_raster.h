@@ -1,0 +1,42 @@
+#pragma once
+// Lays rich-text runs out in lines (wrapping at spaces to a width) and paints
+// them into one RGBA surface. Sizes here are pixels: the label converts its
+// canvas units with the viewport scale first, so text is sharp at any window.
+#include <vector>
+
+#include "engine/color.h"
+#include "engine/render/rich_text.h"
+
+struct SDL_Surface;
+
+namespace engine {
+
+class FontCache;
+
+enum class HorizontalAlign { kLeft, kCenter, kRight };
+
+struct TextRasterRequest {
+  std::vector<TextRun> runs;
+  /// Pixels per canvas unit (run and base sizes are canvas units).
+  float pixelScale = 1;
+  float fontSize = 36;
+  /// Colour of runs that do not name one; alpha is ignored (applied at draw).
+  Color color = Color::White();
+  /// Wrap at this many pixels; 0 or less never wraps.
+  float wrapWidth = 0;
+  HorizontalAlign align = HorizontalAlign::kLeft;
+  float lineSpacing = 1;
+};
+
+struct TextExtent {
+  int width = 0;
+  int height = 0;
+};
+
+/// The size the text takes, in pixels. Zero when the font is unavailable.
+TextExtent MeasureText(FontCache& fonts, const TextRasterRequest& request);
+/// The painted text (caller frees it with SDL_FreeSurface), or nullptr when
+/// there is nothing to paint or the font is unavailable.
+SDL_Surface* RasterizeText(FontCache& fonts, const TextRasterRequest& request);
+
+}  // namespace engine

@@ -1,0 +1,231 @@
+// Labels: rich-text parsing, layout, the texture cache and a missing font.
+#include <filesystem>
+
+#include "engine/log.h"
+#include "engine/render/draw_context.h"
+#include "engine/render/font_cache.h"
+#include "engine/render/image.h"
+#include "engine/render/rich_text.h"
+#include "engine/render/text.h"
+#include "engine/render/text_extension.h"
+#include "render_fixture.h"
+
+using namespace engine;
+
+namespace {
+
+TextRun MakeRun(std::string text, bool bold = false, std::optional<Color> color = std::nullopt,
+                std::optional<float> size = std::nullopt) {
+  return {std::move(text), bold, color, size};
+}
+
+TEST(RichText, ParsesTheSupportedTagsAndKeepsEverythingElse) {
+  const Color red = Color::Hex(0xff0000);
+  struct Case {
+    const char* input;
+    std::vector<TextRun> runs;
+  };
+  const Case cases[] = {
+      {"plain", {MakeRun("plain")}},
+      {"a<b>bold</b>c", {MakeRun("a"), MakeRun("bold", true), MakeRun("c")}},
+      {"<color=#FF0000>red</color>!", {MakeRun("red", false, red), MakeRun("!")}},
+      {"<size=50>big <b>and bold</b></size>",
+       {MakeRun("big ", false, std::nullopt, 50.0f),
+        MakeRun("and bold", true, std::nullopt, 50.0f)}},
+      // Not our tags, malformed values and stray closers show as written.
+      {"<i>x</i>", {MakeRun("<i>x</i>")}},
+      {"<color=red>x", {MakeRun("<color=red>x")}},
+      {"<size=-3>x", {MakeRun("<size=-3>x")}},
+      {"a</b>b", {MakeRun("a</b>b")}},
+      {"1 < 2 > 0", {MakeRun("1 < 2 > 0")}},
+      {"unclosed <b>bold", {MakeRun("unclosed "), MakeRun("bold", true)}},
+      {"", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ParseRichText(c.input, true), c.runs) << c.input;
+  EXPECT_EQ(ParseRichText("<b>x</b>", false), (std::vector<TextRun>{MakeRun("<b>x</b>")}));
+  // Alpha from #RRGGBBAA.
+  auto runs = ParseRichText("<color=#00FF0080>x</color>", true);
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_NEAR(runs[0].color->a, 128 / 255.0f, 1e-4f);
+}
+
+class TextTest : public render_test::RenderFixture {
+ protected:
+  Text* MakeLabel(Scene& s, const std::string& text, Vec2 size, TextAnchor anchor) {
+    GameObject* canvas = MakeCanvas(s);
+    auto* label = MakeElement(s, canvas, {0, 0}, size, "Label")->AddComponent<Text>();
+    label->text = text;
+    label->fontSize = 60;
+    label->alignment = anchor;
+    return label;
+  }
+
+  /// Columns and rows of the screen where the label left ink (not background).
+  struct Ink {
+    int minX = 100000, maxX = -1, minY = 100000, maxY = -1;
+  };
+  Ink FindInk() {
+    Ink ink;
+    for (int y = 0; y < 960; y += 2) {
+      for (int x = 0; x < 540; x += 2) {
+        if (!render_test::Near(Pixel(x, y), 0x20, 0x20, 0x20, 40)) {
+          ink.minX = std::min(ink.minX, x);
+          ink.maxX = std::max(ink.maxX, x);
+          ink.minY = std::min(ink.minY, y);
+          ink.maxY = std::max(ink.maxY, y);
+        }
+      }
+    }
+    return ink;
+  }
+};
+
+TEST_F(TextTest, UnchangedLabelIsPaintedOnce) {
+  Text* label = nullptr;
+  Load([&](Scene& s) { label = MakeLabel(s, "Score 12", {600, 200}, TextAnchor::kMiddleCenter); });
+  Frames(1);
+  int64_t painted = renderer->stats().textRasterizations;
+  EXPECT_EQ(painted, 1);
+  Frames(5);
+  EXPECT_EQ(renderer->stats().textRasterizations, painted);
+  // A fade only changes alpha: still the same texture.
+  label->color = Color::White().WithAlpha(0.3f);
+  Frames(1);
+  EXPECT_EQ(renderer->stats().textRasterizations, painted);
+  // New text, new colour, new size: painted again, once each.
+  label->text = "Score 13";
+  Frames(2);
+  label->color = Color::Hex(0xff0000);
+  Frames(2);
+  label->fontSize = 30;
+  Frames(2);
+  EXPECT_EQ(renderer->stats().textRasterizations, painted + 3);
+}
+
+TEST_F(TextTest, AlignmentPlacesTheTextInItsRectangle) {
+  // The label covers the whole canvas so its ink shows where alignment put it.
+  Text* label = nullptr;
+  Load([&](Scene& s) { label = MakeLabel(s, "Hello", {1080, 1920}, TextAnchor::kUpperLeft); });
+  Frames(1);
+  Ink upperLeft = FindInk();
+  ASSERT_GE(upperLeft.maxX, 0) << "nothing drawn";
+  EXPECT_LT(upperLeft.minX, 10);
+  EXPECT_LT(upperLeft.minY, 30);
+
+  label->alignment = TextAnchor::kLowerRight;
+  Frames(1);
+  Ink lowerRight = FindInk();
+  EXPECT_GT(lowerRight.maxX, 525);
+  EXPECT_GT(lowerRight.maxY, 930);
+  EXPECT_NEAR(lowerRight.maxX - lowerRight.minX, upperLeft.maxX - upperLeft.minX, 2);
+
+  label->alignment = TextAnchor::kMiddleCenter;
+  Frames(1);
+  Ink centre = FindInk();
+  EXPECT_NEAR((centre.minX + centre.maxX) / 2.0, 270, 4);
+  EXPECT_NEAR((centre.minY + centre.maxY) / 2.0, 480, 10);
+}
+
+TEST_F(TextTest, LongTextWrapsToTheRectangleWidth) {
+  Text* label = nullptr;
+  Load([&](Scene& s) {
+    label = MakeLabel(s, "one two three four five six seven", {300, 1000}, TextAnchor::kUpperLeft);
+  });
+  Frames(1);
+  Ink wrapped = FindInk();
+  EXPECT_LE(wrapped.maxX - wrapped.minX, 150 + 2);  // 300 canvas units = 150 px
+  label->wrap = false;
+  Frames(1);
+  Ink oneLine = FindInk();
+  EXPECT_GT(oneLine.maxX - oneLine.minX, 150);
+  EXPECT_GT(wrapped.maxY - wrapped.minY, 2 * (oneLine.maxY - oneLine.minY));
+
+  EXPECT_GT(label->PreferredWidth(), 300);
+  label->text = "a\nb";
+  float twoLines = label->PreferredHeight();
+  label->text = "a";
+  EXPECT_GT(twoLines, 1.8f * label->PreferredHeight());
+}
+
+TEST_F(TextTest, BoldAndSizeTagsWidenTheText) {
+  Text* label = nullptr;
+  Load([&](Scene& s) { label = MakeLabel(s, "Nimbora", {1080, 400}, TextAnchor::kUpperLeft); });
+  float plain = label->PreferredWidth();
+  label->text = "<b>Nimbora</b>";
+  float bold = label->PreferredWidth();
+  label->text = "<size=120>Nimbora</size>";
+  float big = label->PreferredWidth();
+  label->richText = false;
+  float literal = label->PreferredWidth();
+  EXPECT_GT(bold, plain);
+  EXPECT_NEAR(big, 2 * plain, plain * 0.1f);
+  EXPECT_GT(literal, big);  // the tags themselves are shown
+}
+
+class MissingFontTest : public render_test::RenderFixture {
+ protected:
+  static engine::RendererOptions Options() {
+    engine::RendererOptions o;
+    o.fontPath = "/nonexistent/fonts/Missing.ttf";
+    return o;
+  }
+  MissingFontTest() : RenderFixture(Options()) {}
+};
+
+TEST_F(MissingFontTest, GivesAClearErrorAndTheGameKeepsDrawing) {
+  std::vector<std::string> errors;
+  Log::SetSink([&](LogLevel level, std::string_view text) {
+    if (level == LogLevel::kError) errors.emplace_back(text);
+  });
+  Text* label = nullptr;
+  Load([&](Scene& s) {
+    GameObject* canvas = MakeCanvas(s);
+    label = MakeElement(s, canvas, {0, 0}, {500, 100})->AddComponent<Text>();
+    label->text = "Play";
+    MakeElement(s, canvas, {0, 300}, {100, 100})->AddComponent<Image>();
+  });
+  Frames(3);
+  label->text = "Again";
+  Frames(3);
+  Log::SetSink({});
+  ASSERT_TRUE(renderer->ok());
+  ASSERT_FALSE(errors.empty());
+  EXPECT_NE(errors[0].find("/nonexistent/fonts/Missing.ttf"), std::string::npos) << errors[0];
+  EXPECT_EQ(errors.size(), 1u) << "reported once, not every frame";
+  EXPECT_EQ(label->PreferredWidth(), 0);
+  // Other graphics still draw.
+  EXPECT_TRUE(render_test::Near(Pixel(270, 330), 255, 255, 255));
+}
+
+TEST_F(TextTest, CorruptFontFileIsReportedNotFatal) {
+  auto path = std::filesystem::path(NIMBORA_BINARY_DIR) / "render_corrupt_font.ttf";
+  {
+    FILE* f = std::fopen(path.string().c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("this is not a font", f);
+    std::fclose(f);
+  }
+  FontCache fonts(path.string(), "");
+  EXPECT_FALSE(fonts.available());
+  EXPECT_NE(fonts.error().find(path.string()), std::string::npos) << fonts.error();
+  TextRasterRequest request;
+  request.runs = ParseRichText("x", true);
+  EXPECT_EQ(RasterizeText(fonts, request), nullptr);
+  std::filesystem::remove(path);
+}
+
+TEST_F(TextTest, SetTextExtension) {
+  GameObject *withLabel = nullptr, *without = nullptr;
+  Load([&](Scene& s) {
+    withLabel = MakeElement(s, MakeCanvas(s), {0, 0}, {100, 100});
+    withLabel->AddComponent<Text>();
+    without = s.CreateObject("Plain");
+  });
+  CExtension::SetText(withLabel, "Level 3");
+  EXPECT_EQ(withLabel->GetComponent<Text>()->text, "Level 3");
+  CExtension::SetText(without, "ignored");
+  CExtension::SetText(nullptr, "ignored");
+  EXPECT_EQ(without->GetComponent<Text>(), nullptr);
+}
+
+}  // namespace
