@@ -9,7 +9,7 @@
 #include "engine/physics/circle_collider_2d.h"
 #include "engine/physics/polygon_collider_2d.h"
 #include "engine/physics/rigidbody_2d.h"
-#include "track/group_number.h"
+#include "game/vantorel_utils.h"
 #include "track/move_obstacle.h"
 #include "track/rotate_static_obstacle.h"
 #include "track/special_group_obstacle.h"
@@ -156,7 +156,7 @@ ObstacleCatalogue LoadAllObstacles(const engine::Resources& resources, const std
     std::optional<std::string> text = engine::Resources::ReadText(path);
     if (!text) throw ObstacleCatalogueError(fileName + ": cannot be read");
     GroupTemplateDesc g = ParseGroupTemplate(fileName, *text);
-    g.number = GroupNumberOf(g.name);
+    g.number = Vantorel::Utils::GetGroupObIndex(g.name);
     groups.push_back(std::move(g));
   }
   std::stable_sort(

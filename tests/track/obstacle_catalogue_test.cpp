@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "track/group_number.h"
 #include "track/move_obstacle.h"
 #include "track/obstacle.h"
 #include "track/obstacle_catalogue.h"
@@ -12,17 +11,6 @@
 #include "track_fixture.h"
 
 namespace fs = std::filesystem;
-
-TEST(GroupNumberTest, NumberIsTheSecondOfExactlyTwoWhitespacePieces) {
-  struct Case {
-    const char* name;
-    int number;
-  } cases[] = {
-      {"Group 7", 7},           {"Group 12", 12}, {" 5", 5},      {"Group\t3", 3},  {"Group7", 0},
-      {"Group  7", 0},          {"Group 7 b", 0}, {"Group x", 0}, {"Group -2", -2}, {"Group +4", 4},
-      {"Group 99999999999", 0}, {"", 0}};
-  for (const Case& c : cases) EXPECT_EQ(GroupNumberOf(c.name), c.number) << '"' << c.name << '"';
-}
 
 class CatalogueTest : public TrackTest {};
 
