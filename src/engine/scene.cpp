@@ -112,6 +112,11 @@ void Scene::Destroy(GameObject* object) {
   std::vector<GameObject*> subtree;
   CollectSubtree(object, subtree);
   for (GameObject* o : subtree) o->destroyPending_ = true;
+  // Objects of this tree that were marked on their own go with it: keeping
+  // them pending would free them twice.
+  std::erase_if(pendingDestroy_, [&](GameObject* p) {
+    return std::find(subtree.begin(), subtree.end(), p) != subtree.end();
+  });
   pendingDestroy_.push_back(object);
 }
 

@@ -52,6 +52,9 @@ class BackItem : public engine::Behaviour {
   bool passLevelFired = false;
   /// New-level reports this tile has made over its life.
   int count = 0;
+  /// Catalogue index of the group placed on this tile when it became the
+  /// first tile of a level; -1 when it carries none.
+  int obstacleIndex = -1;
 
   void Awake() override;
   void Update() override;

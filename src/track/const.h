@@ -11,6 +11,8 @@ class Const {
   /// Challenge level k (from 1) is entry k - 1: catalogue numbers counted from
   /// 1, separated by single blanks, in the order the groups come down the
   /// track. Levels 1 to 50 are played; 51 is what is stored after level 50.
+  // Five levels per row.
+  // clang-format off
   static constexpr std::array<std::string_view, 51> Levels = {
       "1 2",          "3 4",          "5 6",          "7 8",          "9 10",
       "5 6 7",        "8 9 10",       "6 7 8",        "4 5 6",        "8 9 10",
@@ -24,4 +26,5 @@ class Const {
       "1 2 3 4 5 6",  "3 4 7 8 9 10", "5 6 1 2 3 4",  "7 8 9 10 6 5", "9 10 1 2 3 4",
       "1",
   };
+  // clang-format on
 };

@@ -153,6 +153,23 @@ TEST_F(Lifecycle, OnDestroyMayDestroyMoreAndCreateNewObjects) {
   EXPECT_EQ(scene().objectCount(), 2);
 }
 
+TEST_F(Lifecycle, AChildMarkedBeforeItsParentIsDestroyedOnce) {
+  Recorder* parent = Make("parent");
+  Recorder* child = Make("child", &parent->gameObject());
+  Recorder* grandchild = Make("grandchild", &child->gameObject());
+  Frame();
+  Take();
+
+  scene().Destroy(&grandchild->gameObject());
+  scene().Destroy(&parent->gameObject());
+  Frame();
+  Journal j = Take();
+  for (const char* name : {"parent", "child", "grandchild"}) {
+    EXPECT_EQ(std::count(j.begin(), j.end(), std::string(name) + ".OnDestroy"), 1) << name;
+  }
+  EXPECT_EQ(scene().objectCount(), 0);
+}
+
 // A routine counts frames; its frame holds a guard that notes when the
 // coroutine itself is freed.
 struct Ticker : engine::Behaviour {
