@@ -17,7 +17,7 @@
 #include "framework/prefs/cprefs.h"
 #include "framework/toast/toast.h"
 #include "framework/utils/cutils.h"
-#include "game/timer.h"
+#include "framework/core/timer.h"
 #include "game/vantorel_utils.h"
 #include "player/my_player.h"
 #include "player/protection.h"

@@ -4,7 +4,7 @@
 #include "engine/game_object.h"
 #include "engine/render/animation/animator.h"
 #include "engine/scene.h"
-#include "framework/core/deferred_task.h"
+#include "framework/core/timer.h"
 #include "framework/core/keys.h"
 
 void Dialog::Awake() {
@@ -42,7 +42,7 @@ void Dialog::Close() {
   isShowing = false;
   if (anim && IsIdle() && hidingAnimation) {
     anim->SetTrigger("hide");
-    framework::RunLater(this, hidingAnimation->Length(), [this] { DoClose(); });
+    Timer::Schedule(this, hidingAnimation->Length(), [this] { DoClose(); });
   } else {
     DoClose();
   }

@@ -1,6 +1,6 @@
 #include "framework/dialogs/show_rate_dialog.h"
 
-#include "framework/core/deferred_task.h"
+#include "framework/core/timer.h"
 #include "framework/dialogs/dialog_controller.h"
 #include "framework/utils/cutils.h"
 
@@ -15,5 +15,5 @@ void ShowRateDialog::Show() {
       }
     };
   }
-  framework::RunLater(this, 0.3f, showTask_);
+  Timer::Schedule(this, 0.3f, showTask_);
 }

@@ -7,7 +7,7 @@
 #include "engine/log.h"
 #include "engine/render/animation/animator.h"
 #include "engine/render/image.h"
-#include "framework/core/deferred_task.h"
+#include "framework/core/timer.h"
 #include "framework/utils/cutils.h"
 
 ScreenFader* ScreenFader::instance = nullptr;
@@ -40,14 +40,14 @@ void ScreenFader::OnDisable() {
 void ScreenFader::FadeOut(std::function<void()> onComplete) {
   if (anim) anim->SetTrigger("fade_out");
   if (overlay) overlay->SetEnabled(true);
-  framework::RunLater(this, DURATION, [done = std::move(onComplete)] {
+  Timer::Schedule(this, DURATION, [done = std::move(onComplete)] {
     if (done) done();
   });
 }
 
 void ScreenFader::FadeIn(std::function<void()> onComplete) {
   if (anim) anim->SetTrigger("fade_in");
-  framework::RunLater(this, DURATION, [this, done = std::move(onComplete)] {
+  Timer::Schedule(this, DURATION, [this, done = std::move(onComplete)] {
     if (overlay) overlay->SetEnabled(false);
     if (done) done();
   });

@@ -5,7 +5,7 @@
 #include "engine/render/animation/animator.h"
 #include "engine/render/text.h"
 #include "engine/time.h"
-#include "framework/core/deferred_task.h"
+#include "framework/core/timer.h"
 #include "framework/core/widgets.h"
 
 Toast* Toast::instance = nullptr;
@@ -38,20 +38,20 @@ void Toast::ShowToast(const AToast& toast) {
   SetChildrenActive(true);
   if (messageTransform) framework::SetLabelText(messageTransform->gameObject(), toast.msg);
   // The label measures its text once it is laid out: size the plate next frame.
-  framework::RunLater(this, 0, [this] {
+  Timer::Schedule(this, 0, [this] {
     if (!backgroundTransform || !messageTransform) return;
     auto* label = messageTransform->gameObject().GetComponent<engine::Text>();
     if (!label) return;
     backgroundTransform->sizeDelta.x = label->PreferredWidth() + kBackgroundPadding;
   });
   if (anim) anim->SetBool("show", true);
-  framework::RunLater(this, toast.duration, [this] { Hide(); });
+  Timer::Schedule(this, toast.duration, [this] { Hide(); });
   isShowing = true;
 }
 
 void Toast::Hide() {
   if (anim) anim->SetBool("show", false);
-  framework::RunLater(this, kHideSeconds, [this] { CompleteHiding(); });
+  Timer::Schedule(this, kHideSeconds, [this] { CompleteHiding(); });
 }
 
 void Toast::CompleteHiding() {

@@ -1,4 +1,4 @@
-#include "game/timer.h"
+#include "framework/core/timer.h"
 
 #include <gtest/gtest.h>
 
