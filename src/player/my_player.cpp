@@ -13,7 +13,7 @@
 #include "framework/audio/sound.h"
 #include "framework/utils/cutils.h"
 #include "game/main_controller.h"
-#include "game/timer.h"
+#include "framework/core/timer.h"
 #include "player/protection_controller.h"
 
 namespace {
