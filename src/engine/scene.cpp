@@ -10,7 +10,9 @@ namespace engine {
 Scene::Scene(Engine& engine, std::string name, int buildIndex)
     : engine_(engine), name_(std::move(name)), buildIndex_(buildIndex) {}
 
-Scene::~Scene() { Clear(); }
+Scene::~Scene() {
+  Clear();
+}
 
 GameObject* Scene::CreateObject(std::string name, GameObject* parent) {
   auto owned = std::make_unique<GameObject>(*this, std::move(name));
@@ -41,7 +43,9 @@ GameObject* Scene::Instantiate(const Template& tmpl, GameObject* parent) {
   return root;
 }
 
-void Scene::BeginConstruction() { ++constructionDepth_; }
+void Scene::BeginConstruction() {
+  ++constructionDepth_;
+}
 
 void Scene::EndConstruction() {
   if (--constructionDepth_ > 0) return;
@@ -84,7 +88,9 @@ void Scene::EnableBehaviour(Behaviour* b) {
   b->OnEnable();
 }
 
-void Scene::DisableBehaviour(Behaviour* b) { b->OnDisable(); }
+void Scene::DisableBehaviour(Behaviour* b) {
+  b->OnDisable();
+}
 
 void Scene::OnActiveChanged(GameObject* object, bool nowActive) {
   if (nowActive) {
@@ -250,7 +256,8 @@ void Scene::RunUpdate() {
   size_t n = live_.size();
   for (size_t i = 0; i < n; ++i) {
     Behaviour* b = live_[i];
-    if (b && b->started_ && b->isActiveAndEnabled() && !b->gameObject_->destroyPending_) b->Update();
+    if (b && b->started_ && b->isActiveAndEnabled() && !b->gameObject_->destroyPending_)
+      b->Update();
   }
 }
 

@@ -126,6 +126,27 @@ TEST_F(PhysicsTest, MoveRotationTurnsTheShortWay) {
   EXPECT_EQ(rb->angularVelocity(), 0.0f);
 }
 
+// The shield is a dynamic, weightless body with the default drags, moved by
+// drags that can cover several units between two steps.
+TEST_F(PhysicsTest, MovesOfADampedDynamicBodyLandOnTargetEvenWhenLong) {
+  auto* rb = Ball("shield", {0, 0}, RigidbodyType2D::kDynamic, 0.5f, 0.0f);
+  rb->SetLinearDrag(0.5f);
+  struct Case {
+    engine::Vec2 target;
+    int stepsAllowed;
+  } cases[] = {{{1, 0.5f}, 1}, {{4.9f, 0.5f}, 3}, {{-4.9f, 9.1f}, 7}};
+  for (const Case& c : cases) {
+    rb->MovePosition(c.target);
+    Steps(c.stepsAllowed);
+    EXPECT_NEAR(rb->position().x, c.target.x, 1e-3) << c.target.x << "," << c.target.y;
+    EXPECT_NEAR(rb->position().y, c.target.y, 1e-3) << c.target.x << "," << c.target.y;
+    EXPECT_NEAR(rb->velocity().Length(), 0.0f, 1e-4) << "the move leaves no velocity behind";
+  }
+  rb->MoveRotation(40);
+  Steps(1);
+  EXPECT_NEAR(rb->rotation(), 40.0f, 1e-3) << "the angular drag is allowed for";
+}
+
 TEST_F(PhysicsTest, NothingStepsWhileTimeScaleIsZero) {
   auto* rb = Ball("ball", {0, 3}, RigidbodyType2D::kDynamic);
   engine.time.timeScale = 0;

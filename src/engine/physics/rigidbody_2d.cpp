@@ -285,18 +285,27 @@ void Rigidbody2D::PushTransform(float dt) {
     turnTarget_.reset();
     return;
   }
+  // Box2D damps a dynamic body's velocity (v / (1 + dt * drag)) before it
+  // moves it: ask for that much more so a move or turn lands on its target.
+  bool dynamic = body_->GetType() == b2_dynamicBody;
   if (moveTarget_) {
     if (!restoreVelocity_) savedVelocity_ = FromB2(body_->GetLinearVelocity());
-    Vec2 v = (*moveTarget_ - FromB2(body_->GetPosition())) / dt;
+    Vec2 delta = *moveTarget_ - FromB2(body_->GetPosition());
+    Vec2 v = delta / dt * (dynamic ? 1 + dt * body_->GetLinearDamping() : 1.0f);
     body_->SetLinearVelocity(ToB2(v));
     body_->SetAwake(true);
     restoreVelocity_ = true;
+    // Box2D moves a body at most b2_maxTranslation per step; a longer move
+    // goes on over the following steps until it arrives.
+    carriedMove_.reset();
+    if (delta.Length() > b2_maxTranslation) carriedMove_ = moveTarget_;
     moveTarget_.reset();
   }
   if (turnTarget_) {
     if (!restoreAngular_) savedAngularVelocity_ = body_->GetAngularVelocity() * kRad2Deg;
     float delta = WrapDegrees(*turnTarget_ - body_->GetAngle() * kRad2Deg);
-    body_->SetAngularVelocity(delta * kDeg2Rad / dt);
+    float scale = dynamic ? 1 + dt * body_->GetAngularDamping() : 1.0f;
+    body_->SetAngularVelocity(delta * kDeg2Rad / dt * scale);
     body_->SetAwake(true);
     restoreAngular_ = true;
     turnTarget_.reset();
@@ -315,6 +324,11 @@ void Rigidbody2D::PullTransform() {
   }
   Vec2 p = FromB2(body_->GetPosition());
   float a = body_->GetAngle();
+  if (carriedMove_) {
+    // A new move asked for since takes over; otherwise keep going.
+    if (!moveTarget_ && Distance(p, *carriedMove_) > 1e-4f) moveTarget_ = carriedMove_;
+    carriedMove_.reset();
+  }
   if (p == lastPosition_ && a == lastAngle_) return;
   transform().SetPosition(p);
   transform().SetRotation(a * kRad2Deg);

@@ -61,7 +61,8 @@ class Rigidbody2D : public Behaviour {
 
   /// Moves the body to `target` during the next step by giving it the velocity
   /// that gets it there; the velocity it had before is restored after that
-  /// step. A kinematic body moved this way pushes what it meets.
+  /// step. A kinematic body moved this way pushes what it meets. A move longer
+  /// than one step may cover (2 units) continues over the next steps.
   void MovePosition(Vec2 target);
   /// The same for the angle, in degrees, turning the short way.
   void MoveRotation(float degrees);
@@ -123,6 +124,8 @@ class Rigidbody2D : public Behaviour {
   // MovePosition / MoveRotation for the next step.
   std::optional<Vec2> moveTarget_;
   std::optional<float> turnTarget_;
+  // A move longer than Box2D allows in one step, still under way.
+  std::optional<Vec2> carriedMove_;
   bool restoreVelocity_ = false;
   bool restoreAngular_ = false;
   Vec2 savedVelocity_;
