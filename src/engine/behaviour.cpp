@@ -7,10 +7,18 @@
 
 namespace engine {
 
-Transform& Behaviour::transform() const { return gameObject_->transform(); }
-Scene& Behaviour::scene() const { return gameObject_->scene(); }
-Engine& Behaviour::engine() const { return gameObject_->scene().engine(); }
-const Time& Behaviour::time() const { return engine().time; }
+Transform& Behaviour::transform() const {
+  return gameObject_->transform();
+}
+Scene& Behaviour::scene() const {
+  return gameObject_->scene();
+}
+Engine& Behaviour::engine() const {
+  return gameObject_->scene().engine();
+}
+const Time& Behaviour::time() const {
+  return engine().time;
+}
 
 bool Behaviour::isActiveAndEnabled() const {
   return enabled_ && awoken_ && !destroyed_ && gameObject_->activeInHierarchy();
@@ -35,6 +43,8 @@ void Behaviour::StartRoutine(Routine routine) {
   engine().routines.Start(this, std::move(routine));
 }
 
-void Behaviour::StopAllRoutines() { engine().routines.StopAll(this); }
+void Behaviour::StopAllRoutines() {
+  engine().routines.StopAll(this);
+}
 
 }  // namespace engine

@@ -5,8 +5,8 @@
 namespace engine {
 
 Engine::Engine(const EngineOptions& options)
-    : random(options.seed), resources(options.assetRoot.empty() ? NIMBORA_DEFAULT_ASSET_DIR
-                                                                : options.assetRoot) {
+    : random(options.seed),
+      resources(options.assetRoot.empty() ? NIMBORA_DEFAULT_ASSET_DIR : options.assetRoot) {
   systemFrameClock_ = std::make_unique<SystemFrameClock>();
   systemWallClock_ = std::make_unique<SystemWallClock>();
   frameClock_ = options.frameClock ? options.frameClock : systemFrameClock_.get();
@@ -15,7 +15,9 @@ Engine::Engine(const EngineOptions& options)
   app.SetHeadless(options.headless);
 }
 
-Engine::~Engine() { scenes.UnloadActive(); }
+Engine::~Engine() {
+  scenes.UnloadActive();
+}
 
 void Engine::SetWallClock(WallClock* clock) {
   wallClock_ = clock ? clock : systemWallClock_.get();
@@ -26,9 +28,13 @@ void Engine::SetFrameClock(FrameClock* clock) {
   lastClock_ = -1;
 }
 
-void Engine::AddSystem(EngineSystem* system) { systems_.push_back(system); }
+void Engine::AddSystem(EngineSystem* system) {
+  systems_.push_back(system);
+}
 
-void Engine::RemoveSystem(EngineSystem* system) { std::erase(systems_, system); }
+void Engine::RemoveSystem(EngineSystem* system) {
+  std::erase(systems_, system);
+}
 
 void Engine::RunFrameFromClock() {
   double now = frameClock_->NowSeconds();

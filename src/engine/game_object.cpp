@@ -9,7 +9,9 @@ GameObject::GameObject(Scene& scene, std::string name)
   id_ = ObjectRegistry::Add(this);
 }
 
-GameObject::~GameObject() { ObjectRegistry::Remove(id_); }
+GameObject::~GameObject() {
+  ObjectRegistry::Remove(id_);
+}
 
 GameObject* GameObject::parent() const {
   Transform* p = transform_.parent();

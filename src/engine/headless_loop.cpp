@@ -16,8 +16,7 @@ int RunHeadlessFrames(Engine& engine, int frames, const std::function<void(int)>
 }
 
 int RunHeadlessSeconds(Engine& engine, double seconds) {
-  return RunHeadlessFrames(engine,
-                           static_cast<int>(std::llround(seconds / kHeadlessFrameSeconds)));
+  return RunHeadlessFrames(engine, static_cast<int>(std::llround(seconds / kHeadlessFrameSeconds)));
 }
 
 }  // namespace engine

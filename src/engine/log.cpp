@@ -40,8 +40,12 @@ void Log::Write(LogLevel level, std::string_view text) {
   if (s.sink) s.sink(level, text);
 }
 
-void Log::SetSink(Sink sink) { State().sink = std::move(sink); }
+void Log::SetSink(Sink sink) {
+  State().sink = std::move(sink);
+}
 
-void Log::SetConsoleEnabled(bool enabled) { State().console = enabled; }
+void Log::SetConsoleEnabled(bool enabled) {
+  State().console = enabled;
+}
 
 }  // namespace engine

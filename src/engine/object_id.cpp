@@ -55,6 +55,8 @@ GameObject* ObjectRegistry::Resolve(ObjectId id) {
   return s.generation == id.generation ? s.object : nullptr;
 }
 
-int ObjectRegistry::LiveCount() { return table().live; }
+int ObjectRegistry::LiveCount() {
+  return table().live;
+}
 
 }  // namespace engine

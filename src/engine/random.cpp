@@ -31,7 +31,9 @@ int Random::Range(int minInclusive, int maxExclusive) {
   return static_cast<int>(minInclusive + static_cast<int64_t>(r % span));
 }
 
-float Random::Value() { return static_cast<float>(NextU32() >> 8) / static_cast<float>(1 << 24); }
+float Random::Value() {
+  return static_cast<float>(NextU32() >> 8) / static_cast<float>(1 << 24);
+}
 
 float Random::Range(float minInclusive, float maxInclusive) {
   return minInclusive + (maxInclusive - minInclusive) * Value();

@@ -16,8 +16,8 @@ RectTransform::Frame RectTransform::Compute() const {
   }
   // In the parent's own units, relative to the parent's pivot.
   Vec2 parentMin = -parent.pivotFraction.Scaled(parent.size);
-  Vec2 rectMin = parentMin + anchorMin.Scaled(parent.size) + anchoredPosition -
-                 sizeDelta.Scaled(pivot);
+  Vec2 rectMin =
+      parentMin + anchorMin.Scaled(parent.size) + anchoredPosition - sizeDelta.Scaled(pivot);
   Vec2 rectMax = parentMin + anchorMax.Scaled(parent.size) + anchoredPosition +
                  sizeDelta.Scaled(Vec2{1, 1} - pivot);
   Vec2 ownSize = rectMax - rectMin;
@@ -30,7 +30,9 @@ RectTransform::Frame RectTransform::Compute() const {
   return f;
 }
 
-Vec2 RectTransform::size() const { return Compute().size; }
+Vec2 RectTransform::size() const {
+  return Compute().size;
+}
 
 Rect RectTransform::WorldRect() const {
   Frame f = Compute();
@@ -39,8 +41,12 @@ Rect RectTransform::WorldRect() const {
   return {min.x, min.y, worldSize.x, worldSize.y};
 }
 
-Vec2 RectTransform::WorldPivot() const { return Compute().pivot; }
+Vec2 RectTransform::WorldPivot() const {
+  return Compute().pivot;
+}
 
-Vec2 RectTransform::WorldScale() const { return Compute().scale; }
+Vec2 RectTransform::WorldScale() const {
+  return Compute().scale;
+}
 
 }  // namespace engine

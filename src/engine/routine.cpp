@@ -54,8 +54,7 @@ void WaitAwaiter::await_suspend(Routine::Handle h) const {
 
 void PredicateAwaiter::await_suspend(Routine::Handle h) {
   auto& p = h.promise();
-  p.wait = {RoutineWait::Kind::kPredicate, 0, p.scheduler->time().frameCount,
-            std::move(predicate)};
+  p.wait = {RoutineWait::Kind::kPredicate, 0, p.scheduler->time().frameCount, std::move(predicate)};
 }
 
 }  // namespace detail

@@ -107,7 +107,9 @@ inline detail::WaitAwaiter Wait(double seconds) {
 inline detail::WaitAwaiter WaitUnscaled(double seconds) {
   return {RoutineWait::Kind::kUnscaled, seconds};
 }
-inline detail::WaitAwaiter NextFrame() { return {RoutineWait::Kind::kNextFrame, 0}; }
+inline detail::WaitAwaiter NextFrame() {
+  return {RoutineWait::Kind::kNextFrame, 0};
+}
 /// Resumes on the first later frame on which `predicate` answers true.
 inline detail::PredicateAwaiter WaitUntil(std::function<bool()> predicate) {
   return {std::move(predicate)};

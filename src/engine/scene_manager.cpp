@@ -7,7 +7,9 @@
 
 namespace engine {
 
-SceneManager::~SceneManager() { UnloadActive(); }
+SceneManager::~SceneManager() {
+  UnloadActive();
+}
 
 int SceneManager::Register(std::string name, SceneBuilder builder) {
   entries_.push_back({std::move(name), std::move(builder)});
@@ -94,8 +96,8 @@ void SceneManager::UnloadActive() {
 
 void SceneManager::Switch(int buildIndex) {
   UnloadActive();
-  active_ = std::make_unique<Scene>(engine_, entries_[static_cast<size_t>(buildIndex)].name,
-                                    buildIndex);
+  active_ =
+      std::make_unique<Scene>(engine_, entries_[static_cast<size_t>(buildIndex)].name, buildIndex);
   Log::Debug("loading scene \"{}\"", active_->name());
   active_->BeginConstruction();
   entries_[static_cast<size_t>(buildIndex)].builder(*active_);

@@ -57,7 +57,9 @@ class Transform {
   const std::vector<Transform*>& children() const { return children_; }
   int siblingIndex() const;
   void SetSiblingIndex(int index);
-  void SetAsLastSibling() { SetSiblingIndex(static_cast<int>(parent_ ? parent_->children_.size() : 0)); }
+  void SetAsLastSibling() {
+    SetSiblingIndex(static_cast<int>(parent_ ? parent_->children_.size() : 0));
+  }
 
   /// Re-parents this object. With `worldPositionStays` the world position,
   /// rotation and scale are kept; otherwise the local values are.
