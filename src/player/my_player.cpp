@@ -11,9 +11,9 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/transform.h"
 #include "framework/audio/sound.h"
+#include "framework/core/timer.h"
 #include "framework/utils/cutils.h"
 #include "game/main_controller.h"
-#include "framework/core/timer.h"
 #include "player/protection_controller.h"
 
 namespace {

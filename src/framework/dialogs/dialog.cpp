@@ -4,8 +4,8 @@
 #include "engine/game_object.h"
 #include "engine/render/animation/animator.h"
 #include "engine/scene.h"
-#include "framework/core/timer.h"
 #include "framework/core/keys.h"
+#include "framework/core/timer.h"
 
 void Dialog::Awake() {
   if (!anim) anim = gameObject().GetComponent<engine::Animator>();
