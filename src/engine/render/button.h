@@ -1,7 +1,7 @@
 #pragma once
 // A button: a click (press and release on it, no drag) calls the onClick
 // listeners while the button is interactable and active.
-#include "engine/render/event.h"
+#include "engine/event.h"
 #include "engine/render/selectable.h"
 
 namespace engine {

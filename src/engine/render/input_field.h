@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/render/event.h"
+#include "engine/event.h"
 #include "engine/render/selectable.h"
 #include "engine/render/text.h"
 #include "engine/render/text_input.h"

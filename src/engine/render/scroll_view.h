@@ -4,10 +4,10 @@
 // `elasticity` seconds; released with speed, it glides on (inertia) and slows
 // by `decelerationRate` per second. Times are real time, so menus scroll
 // while the game is paused.
+#include "engine/event.h"
 #include "engine/game_object.h"
 #include "engine/input/pointer_events.h"
 #include "engine/rect_transform.h"
-#include "engine/render/event.h"
 
 namespace engine {
 

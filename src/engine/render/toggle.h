@@ -1,7 +1,7 @@
 #pragma once
 // An on/off switch: a click flips isOn and tells onValueChanged; the
 // checkmark graphic shows while it is on.
-#include "engine/render/event.h"
+#include "engine/event.h"
 #include "engine/render/selectable.h"
 
 namespace engine {

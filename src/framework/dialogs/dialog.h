@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/behaviour.h"
-#include "framework/core/event.h"
+#include "engine/event.h"
 #include "framework/dialogs/dialog_types.h"
 
 #include "engine/render/animation/animation_clip.h"
@@ -23,11 +23,11 @@ class Dialog : public engine::Behaviour {
   engine::ClipPtr hidingAnimation;
 
   /// Raised when the show animation starts.
-  framework::Event<Dialog*> onDialogOpened;
+  engine::Event<Dialog*> onDialogOpened;
   /// Raised when closing starts, before the hide animation has played.
-  framework::Event<Dialog*> onDialogClosed;
+  engine::Event<Dialog*> onDialogClosed;
   /// Raised after the panel has been destroyed.
-  framework::Event<> onDialogCompleteClosed;
+  engine::Event<> onDialogCompleteClosed;
 
   /// Written by the controller when it creates the dialog.
   DialogType dialogType = DialogType::PromoteQuit;

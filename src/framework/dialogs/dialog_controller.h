@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "engine/behaviour.h"
+#include "engine/event.h"
 #include "engine/game_object.h"
 #include "engine/scene.h"
-#include "framework/core/event.h"
 #include "framework/dialogs/dialog.h"
 #include "framework/dialogs/dialog_types.h"
 
@@ -24,9 +24,9 @@ class DialogController : public engine::Behaviour {
   /// root carries the Dialog.
   std::vector<engine::Template> baseDialogs;
   /// Raised after any dialog is shown through the controller.
-  framework::Event<> onDialogsOpened;
+  engine::Event<> onDialogsOpened;
   /// Raised when the last dialog of the stack has closed.
-  framework::Event<> onDialogsClosed;
+  engine::Event<> onDialogsClosed;
   /// Opened through the controller and not yet closed, front last.
   std::vector<engine::Ref<Dialog>> dialogs;
 

@@ -1,12 +1,13 @@
 #pragma once
-// A list of listeners that can be added and removed while it is being raised.
-// Dialogs and the dialog controller use it for their open/close events, where
-// a listener often removes itself or adds another from inside the call.
+// A list of listeners called in the order they were added (button clicks,
+// value changes, dialogs opening and closing). A listener may add or remove
+// listeners while it runs: one added is called from the next Invoke on, one
+// removed is not called again, not even later in the same Invoke.
 #include <functional>
 #include <utility>
 #include <vector>
 
-namespace framework {
+namespace engine {
 
 template <typename... Args>
 class Event {
@@ -22,16 +23,13 @@ class Event {
     std::erase_if(listeners_, [token](const auto& l) { return l.first == token; });
   }
   void RemoveAllListeners() { listeners_.clear(); }
-  bool hasListeners() const { return !listeners_.empty(); }
   int listenerCount() const { return static_cast<int>(listeners_.size()); }
+  bool hasListeners() const { return !listeners_.empty(); }
 
-  /// Calls every listener present when the raise began, skipping those removed
-  /// by an earlier listener of the same raise.
-  void Invoke(Args... args) {
+  void Invoke(Args... args) const {
     auto snapshot = listeners_;
-    for (auto& [token, fn] : snapshot) {
-      if (!Contains(token)) continue;
-      fn(args...);
+    for (const auto& [token, listener] : snapshot) {
+      if (listener && Contains(token)) listener(args...);
     }
   }
 
@@ -42,8 +40,9 @@ class Event {
     }
     return false;
   }
+
   std::vector<std::pair<int, Listener>> listeners_;
   int nextToken_ = 1;
 };
 
-}  // namespace framework
+}  // namespace engine
