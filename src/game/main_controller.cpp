@@ -282,15 +282,7 @@ void MainController::CloseLastRun() {
 void MainController::StartClassic(bool delay) {
   Timer::Schedule(this, delay ? kRestartDelay : 0.0f, [this] {
     CloseLastRun();
-    currentLevel = 0;
-    if (classicController) {
-      classicController->UpdateLevel(0);
-      classicController->InitClassic();
-    }
-    SpawnFirstGroup(RandomObstacleIndex());
-    Utils::SetGameMode(Utils::CLASSIC_MODE);
-    SetState(GameState::PLAYING);
-    UpdateUI();
+    LoadAndStartClassic();
     if (protection) protection->StartRocket();
     engine::Log::Debug("StartClassic StartRocket()");
   });
