@@ -266,6 +266,9 @@ void MainController::LoadAndStartClassic() {
   }
   SpawnFirstGroup(RandomObstacleIndex());
   Utils::SetGameMode(Utils::CLASSIC_MODE);
+  // A reset made while Challenge was stored dressed the tiles without level
+  // numbers; Classic shows the number on each level's first tile.
+  for (BackItem* back : backs) back->EnableLevelText(back->isFirstBack);
   SetState(GameState::PLAYING);
   UpdateUI();
 }
