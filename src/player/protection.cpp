@@ -1,5 +1,7 @@
 #include "player/protection.h"
 
+#include <limits>
+
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/physics/circle_collider_2d.h"
@@ -65,6 +67,9 @@ void Protection::OnTriggerEnter2D(engine::Collider2D& other) {
   // it must not pay twice.
   if (!ruby.CompareTag("Ruby") || ruby.destroyPending()) return;
   if (Sound::instance) Sound::instance->Stars(Sound::Others::Stars);
-  CPrefs::SetInt(PrefKeys::CURRENCY, CPrefs::GetInt(PrefKeys::CURRENCY, 0) + 1);
+  // A balance already at the top of the range stays there instead of wrapping
+  // round to a negative one.
+  const int balance = CPrefs::GetInt(PrefKeys::CURRENCY, 0);
+  if (balance < std::numeric_limits<int>::max()) CPrefs::SetInt(PrefKeys::CURRENCY, balance + 1);
   scene().Destroy(&ruby);
 }

@@ -1,6 +1,7 @@
 // The shield: its rise after a start, drags through the input system inside
 // the box with re-anchoring at the edges, the tilt, the challenge start on the
 // first drag, obstacles that stop it dead, and rubies.
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,18 @@ using ShieldTest = PlayerWorld;
 
 engine::Vec2 ShieldAt(const Protection* p) {
   return p->transform().position();
+}
+
+/// A ruby the way the track's templates build them: a tagged trigger.
+engine::Ref<engine::GameObject> MakeRuby(engine::Scene& scene, engine::Vec2 at) {
+  engine::GameObject* ruby = scene.CreateObject("Ruby");
+  ruby->SetTag("Ruby");
+  ruby->transform().SetPosition(at);
+  auto* trigger = ruby->AddComponent<engine::CircleCollider2D>();
+  trigger->SetRadius(0.3f);
+  trigger->SetIsTrigger(true);
+  ruby->AddComponent<Ruby>();
+  return engine::Ref<engine::GameObject>(ruby);
 }
 
 TEST_F(ShieldTest, DragBoxIsTheCanvasLessTheShieldRadius) {
@@ -246,18 +259,8 @@ TEST_F(ShieldTest, RubyTouchedByTheShieldAddsOneAndDisappears) {
   CPrefs::SetInt(PrefKeys::CURRENCY, 41);
   Play();
   ShieldInPlace({0, 0});
-  auto makeRuby = [&](engine::Vec2 at) {
-    engine::GameObject* ruby = scene().CreateObject("Ruby");
-    ruby->SetTag("Ruby");
-    ruby->transform().SetPosition(at);
-    auto* trigger = ruby->AddComponent<engine::CircleCollider2D>();
-    trigger->SetRadius(0.3f);
-    trigger->SetIsTrigger(true);
-    ruby->AddComponent<Ruby>();
-    return engine::Ref<engine::GameObject>(ruby);
-  };
-  auto onShield = makeRuby({0.4f, 0.4f});
-  auto onRocket = makeRuby({kRocketPosition.x + 0.5f, kRocketPosition.y});
+  auto onShield = MakeRuby(scene(), {0.4f, 0.4f});
+  auto onRocket = MakeRuby(scene(), {kRocketPosition.x + 0.5f, kRocketPosition.y});
   Steps(3);
   Frames(1);
   EXPECT_FALSE(onShield) << "the collected ruby is gone";
@@ -267,6 +270,20 @@ TEST_F(ShieldTest, RubyTouchedByTheShieldAddsOneAndDisappears) {
   EXPECT_EQ(TimesPlayed("stars"), 1);
   Steps(10);
   EXPECT_EQ(CPrefs::GetInt(PrefKeys::CURRENCY), 42) << "paid once";
+}
+
+TEST_F(ShieldTest, RubyOnABalanceAtTheTopOfTheRangeKeepsItThere) {
+  // A save (or a wallet grant) may already hold the largest balance; one more
+  // ruby must not wrap it round to a negative one.
+  CPrefs::SetInt(PrefKeys::CURRENCY, std::numeric_limits<int>::max());
+  Play();
+  ShieldInPlace({0, 0});
+  auto ruby = MakeRuby(scene(), {0.4f, 0.4f});
+  Steps(3);
+  Frames(1);
+  EXPECT_FALSE(ruby) << "still collected";
+  EXPECT_EQ(CPrefs::GetInt(PrefKeys::CURRENCY), std::numeric_limits<int>::max());
+  EXPECT_EQ(TimesPlayed("stars"), 1);
 }
 
 TEST_F(ShieldTest, RubyLeavesOnlyStrictlyBelowMinusTwenty) {
