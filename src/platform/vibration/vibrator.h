@@ -1,0 +1,29 @@
+#pragma once
+// A short buzz of the device, when it has something to buzz with. Phones have
+// a vibrator; most desktops have no haptic device, and then Vibrate does
+// nothing (said once in the log).
+namespace platform {
+
+class Vibrator {
+ public:
+  /// Opens the first haptic device that can rumble; `enabled` false (headless
+  /// runs, tests) never touches the device.
+  explicit Vibrator(bool enabled);
+  ~Vibrator();
+  Vibrator(const Vibrator&) = delete;
+  Vibrator& operator=(const Vibrator&) = delete;
+
+  /// A short buzz.
+  void Vibrate();
+  bool available() const { return haptic_ != nullptr; }
+  /// Buzzes asked for so far (also when nothing could buzz).
+  int requests() const { return requests_; }
+
+ private:
+  void* haptic_ = nullptr;  // SDL_Haptic*, kept out of this header
+  bool subsystemStarted_ = false;
+  bool reportedMissing_ = false;
+  int requests_ = 0;
+};
+
+}  // namespace platform
