@@ -45,6 +45,14 @@ class Scene {
   /// wiring and tests, never for per-frame lookups.
   GameObject* Find(std::string_view name) const;
   std::vector<GameObject*> roots() const;
+  /// Calls `f` with each root in creation order, allocating nothing.
+  template <typename F>
+  void ForEachRoot(F&& f) const {
+    for (size_t i = 0; i < objects_.size(); ++i) {
+      GameObject* o = objects_[i].get();
+      if (!o->parent()) f(o);
+    }
+  }
   int objectCount() const { return static_cast<int>(objects_.size()); }
   int behaviourCount() const { return static_cast<int>(live_.size()); }
 

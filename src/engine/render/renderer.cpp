@@ -135,21 +135,26 @@ bool Renderer::SetHeadlessSize(int width, int height) {
 
 void Renderer::CollectDrawList(const Scene& scene, std::vector<WorldGraphic*>* world,
                                std::vector<CanvasItem>* canvas) const {
-  struct CanvasPass {
-    int order;
-    std::vector<CanvasItem> items;
+  if (world) world->clear();
+  if (canvas) canvas->clear();
+  // The passes keep their item buffers between frames; only the first
+  // `passCount_` are in use.
+  passCount_ = 0;
+  auto newPass = [this](int order) {
+    if (passCount_ == passes_.size()) passes_.emplace_back();
+    CanvasPass& p = passes_[passCount_];
+    p.order = order;
+    p.items.clear();
+    return static_cast<int>(passCount_++);
   };
-  std::vector<CanvasPass> passes;
 
   // Depth first in hierarchy order; `pass` is the canvas being filled (-1
   // outside every canvas) and `clip` the RectMask rectangle in force.
   auto visit = [&](auto&& self, GameObject* object, int pass, bool clipped, Rect clip) -> void {
     if (!object->activeInHierarchy()) return;
     if (pass < 0) {
-      if (auto* c = object->GetComponent<Canvas>(); c && c->enabled()) {
-        passes.push_back({c->sortingOrder, {}});
-        pass = static_cast<int>(passes.size()) - 1;
-      }
+      if (auto* c = object->GetComponent<Canvas>(); c && c->enabled())
+        pass = newPass(c->sortingOrder);
     }
     if (pass >= 0) {
       if (auto* mask = object->GetComponent<RectMask>(); mask && mask->enabled()) {
@@ -165,25 +170,34 @@ void Renderer::CollectDrawList(const Scene& scene, std::vector<WorldGraphic*>* w
       if (auto* wg = dynamic_cast<WorldGraphic*>(g)) {
         if (world) world->push_back(wg);
       } else if (pass >= 0 && canvas) {
-        passes[static_cast<size_t>(pass)].items.push_back({g, clipped, clip});
+        passes_[static_cast<size_t>(pass)].items.push_back({g, clipped, clip});
       }
     }
     for (Transform* child : object->transform().children()) {
       self(self, &child->gameObject(), pass, clipped, clip);
     }
   };
-  for (GameObject* root : scene.roots()) visit(visit, root, -1, false, Rect{});
+  scene.ForEachRoot([&](GameObject* root) { visit(visit, root, -1, false, Rect{}); });
 
+  // Creation index and pass position break ties, so plain sorts keep the
+  // documented order without the buffer a stable sort allocates.
   if (world) {
-    std::stable_sort(world->begin(), world->end(), [](WorldGraphic* a, WorldGraphic* b) {
+    std::sort(world->begin(), world->end(), [](WorldGraphic* a, WorldGraphic* b) {
       if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
       return a->creationIndex() < b->creationIndex();
     });
   }
   if (canvas) {
-    std::stable_sort(passes.begin(), passes.end(),
-                     [](const CanvasPass& a, const CanvasPass& b) { return a.order < b.order; });
-    for (CanvasPass& p : passes) canvas->insert(canvas->end(), p.items.begin(), p.items.end());
+    // Few canvases: an insertion sort by order keeps equal orders in hierarchy order.
+    for (size_t i = 1; i < passCount_; ++i) {
+      for (size_t j = i; j > 0 && passes_[j - 1].order > passes_[j].order; --j) {
+        std::swap(passes_[j - 1], passes_[j]);
+      }
+    }
+    for (size_t i = 0; i < passCount_; ++i) {
+      const CanvasPass& p = passes_[i];
+      canvas->insert(canvas->end(), p.items.begin(), p.items.end());
+    }
   }
 }
 
@@ -222,11 +236,9 @@ void Renderer::DrawScene(const Scene* scene) {
   SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
 
   if (scene) {
-    std::vector<WorldGraphic*> world;
-    std::vector<CanvasItem> canvas;
-    CollectDrawList(*scene, &world, &canvas);
-    for (WorldGraphic* g : world) g->Draw(*context_);
-    for (const CanvasItem& item : canvas) {
+    CollectDrawList(*scene, &worldList_, &canvasList_);
+    for (WorldGraphic* g : worldList_) g->Draw(*context_);
+    for (const CanvasItem& item : canvasList_) {
       if (item.clipped) context_->PushClip(item.clip);
       item.graphic->Draw(*context_);
       if (item.clipped) context_->PopClip();

@@ -99,6 +99,10 @@ class Renderer : public EngineSystem {
     bool clipped = false;
     Rect clip;
   };
+  struct CanvasPass {
+    int order = 0;
+    std::vector<CanvasItem> items;
+  };
   void CollectDrawList(const Scene& scene, std::vector<class WorldGraphic*>* world,
                        std::vector<CanvasItem>* canvas) const;
   void UpdateViewport();
@@ -118,6 +122,11 @@ class Renderer : public EngineSystem {
   std::unique_ptr<DrawContext> context_;
   Engine* engine_ = nullptr;
   RenderStats emptyStats_;
+  // Draw lists kept between frames so a steady frame allocates nothing.
+  mutable std::vector<CanvasPass> passes_;
+  mutable size_t passCount_ = 0;
+  std::vector<WorldGraphic*> worldList_;
+  std::vector<CanvasItem> canvasList_;
 };
 
 }  // namespace engine
