@@ -372,7 +372,6 @@ void InputSystem::PointerPressed(Source source, int64_t fingerId, Vec2 position)
 void InputSystem::PointerMoved(Vec2 position) {
   if (position == data_.position) return;
   StartEvent(position);
-  data_.pointerCurrentRaycast = Raycast(position);
   GameObject* drag = gesture_.drag.get();
   if (!gesture_.dragging && drag &&
       Distance(position, data_.pressPosition) >= dragThresholdPixels) {

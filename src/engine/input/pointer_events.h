@@ -22,7 +22,8 @@ struct PointerEventData {
   /// The object that received the press, and the one being dragged.
   GameObject* pointerPress = nullptr;
   GameObject* pointerDrag = nullptr;
-  /// The top-most raycast target under the pointer at this event, if any.
+  /// The top-most raycast target under the pointer when it went down or up
+  /// (moves do not hit-test: a drag touches the canvas only at its ends).
   GameObject* pointerCurrentRaycast = nullptr;
   bool dragging = false;
 };
