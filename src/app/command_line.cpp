@@ -42,11 +42,25 @@ ParseResult ParseCommandLine(int argc, char** argv) {
   cli.add_option("--config", cl.configFile,
                  "Deployment settings file (wallet address, advert and leaderboard ids, pages).")
       ->option_text("FILE");
+  cli.add_option("--scene", cl.scene, "Scene to open: Main (the game, default) or Gallery.")
+      ->check(CLI::IsMember({"Main", "Gallery"}))
+      ->option_text("NAME");
+  cli.add_option("--autostart", cl.autostart,
+                 "Development: press the home frame's Play (classic) or Challenge (challenge) "
+                 "button once the game has started.")
+      ->check(CLI::IsMember({"classic", "challenge"}))
+      ->option_text("MODE");
   cli.add_flag("--bot", cl.bot,
-               "Play automatically with the same drags and presses a player makes "
-               "(not available yet).");
+               "Let the autoplay bot play, through the same drags and button presses a "
+               "player's finger makes.");
+  cli.add_option("--bot-mode", cl.botMode,
+                 "What the bot plays: classic (default), challenge, or alternate (a Classic "
+                 "run after each challenge level).")
+      ->check(CLI::IsMember({"classic", "challenge", "alternate"}))
+      ->option_text("MODE");
   cli.add_option("--report", cl.reportFile,
-                 "With --bot, write a summary of the run to FILE (not available yet).")
+                 "Write a JSON summary to FILE when the program ends: frames, game seconds, "
+                 "runs started and ended, best score, final state, challenge level, frame cost.")
       ->option_text("FILE");
   try {
     cli.parse(argc, argv);
@@ -57,6 +71,10 @@ ParseResult ParseCommandLine(int argc, char** argv) {
     return {std::nullopt, 2};
   }
   cl.seedGiven = cli.count("--seed") > 0;
+  if (!cl.autostart.empty() && cl.scene != "Main") {
+    std::cerr << "nimbora: --autostart needs the Main scene\n";
+    return {std::nullopt, 2};
+  }
   if (cl.headless && cl.frames == 0) {
     std::cerr << "nimbora: --headless needs --frames N\n";
     return {std::nullopt, 2};

@@ -17,7 +17,14 @@ struct CommandLine {
   std::string screenshotDir;
   std::string dataDir;
   std::string configFile;
+  /// The scene to open: "Main" (the game) or "Gallery" (development).
+  std::string scene = "Main";
+  /// Development: start a run as the home buttons would, "classic" or
+  /// "challenge"; empty opens at home.
+  std::string autostart;
   bool bot = false;
+  /// What the bot plays: "classic", "challenge" or "alternate".
+  std::string botMode = "classic";
   std::string reportFile;
 };
 

@@ -31,6 +31,8 @@ bool RunWindowLoop(engine::Engine& engine, engine::Renderer& renderer, const Loo
   while (!engine.app.quitRequested() && (o.frames == 0 || frame < o.frames)) {
     double start = engine.frameClock().NowSeconds();
     engine.RunFrameFromClock();
+    if (o.frameCost) o.frameCost(engine.frameClock().NowSeconds() - start);
+    if (o.afterFrame) o.afterFrame(frame);
     shotsOk = PeriodicShot(renderer, o, frame) && shotsOk;
     ++frame;
     // Wait out the rest of the frame when presenting returned early (no
@@ -47,8 +49,13 @@ bool RunWindowLoop(engine::Engine& engine, engine::Renderer& renderer, const Loo
 
 bool RunHeadlessLoop(engine::Engine& engine, engine::Renderer& renderer, const LoopOptions& o) {
   bool ok = true;
-  engine::RunHeadlessFrames(engine, o.frames,
-                            [&](int frame) { ok = PeriodicShot(renderer, o, frame) && ok; });
+  for (int frame = 0; frame < o.frames && !engine.app.quitRequested(); ++frame) {
+    double start = engine.frameClock().NowSeconds();
+    engine.RunFrame(engine::kHeadlessFrameSeconds);
+    if (o.frameCost) o.frameCost(engine.frameClock().NowSeconds() - start);
+    if (o.afterFrame) o.afterFrame(frame);
+    ok = PeriodicShot(renderer, o, frame) && ok;
+  }
   if (!o.screenshot.empty()) ok = renderer.SaveScreenshot(o.screenshot) && ok;
   return ok;
 }

@@ -1,5 +1,6 @@
 #pragma once
 // The two ways the program drives the engine's frames.
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -15,6 +16,11 @@ struct LoopOptions {
   std::string screenshot;
   int screenshotEvery = 0;
   std::string screenshotDir;
+  /// Called after each frame with its number from 0 (development hooks).
+  std::function<void(int frame)> afterFrame;
+  /// Called after each frame with the real time the frame took to simulate
+  /// and draw (screenshots and the frame limiter's wait not included).
+  std::function<void(double seconds)> frameCost;
 };
 
 /// Window run: frames timed by the engine's frame clock, aiming at the

@@ -5,16 +5,22 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 
+#include "app/bot/autoplay_bot.h"
+#include "app/bot/bot_mode.h"
 #include "app/command_line.h"
 #include "app/frame_loop.h"
+#include "app/report/run_report.h"
+#include "engine/clock.h"
 #include "engine/engine.h"
-#include "engine/input/input_system.h"
+#include "engine/headless_loop.h"
 #include "engine/log.h"
-#include "engine/render/renderer.h"
+#include "engine/render/button.h"
 #include "platform/config/deployment_settings_loader.h"
-#include "scenes/gallery/art_sprites.h"
-#include "scenes/gallery/gallery_scene.h"
+#include "scenes/main/main_scene_refs.h"
+#include "scenes/scene_registry.h"
+#include "scenes/services.h"
 
 namespace {
 
@@ -24,17 +30,9 @@ std::string DefaultConfigPath() {
       .string();
 }
 
-/// The save folder: --data-dir (created when missing) or the system's.
+/// The save folder: --data-dir, or the system's.
 bool ResolveDataDir(std::string& dir) {
-  if (!dir.empty()) {
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    if (ec) {
-      std::cerr << "nimbora: cannot create the data folder " << dir << ": " << ec.message() << "\n";
-      return false;
-    }
-    return true;
-  }
+  if (!dir.empty()) return true;
   char* pref = SDL_GetPrefPath("Brackenfold", "Nimbora");
   if (!pref) {
     std::cerr << "nimbora: no save folder: " << SDL_GetError() << "\n";
@@ -45,13 +43,27 @@ bool ResolveDataDir(std::string& dir) {
   return true;
 }
 
+/// Development: presses a home button once the game has started (the tiles
+/// are built on the first frame; the button is pressed on the second).
+std::function<void(int)> AutoStart(const std::string& mode) {
+  if (mode.empty()) return {};
+  return [mode](int frame) {
+    if (frame != 1) return;
+    const scenes::MainSceneRefs* refs = scenes::CurrentMainSceneRefs();
+    engine::Button* button = !refs               ? nullptr
+                             : mode == "classic" ? refs->playClassicButton
+                                                 : refs->playChallengeButton;
+    if (button) {
+      button->Press();
+    } else {
+      engine::Log::Error("--autostart {}: the home frame is not there", mode);
+    }
+  };
+}
+
 /// Everything between the flags and SDL's shutdown; the services it makes are
 /// gone when it returns.
 int RunGame(app::CommandLine cl) {
-  if (cl.bot || !cl.reportFile.empty()) {
-    std::cerr << "nimbora: --bot and --report are not available yet\n";
-    return 2;
-  }
   if (cl.headless) {
     // No display is needed or wanted; keep anything the caller chose.
     setenv("SDL_VIDEODRIVER", "dummy", 0);
@@ -59,9 +71,9 @@ int RunGame(app::CommandLine cl) {
   }
 
   std::string configPath = cl.configFile.empty() ? DefaultConfigPath() : cl.configFile;
-  platform::DeploymentSettings settings;
+  scenes::GameServicesOptions so;
   std::string configError;
-  if (!platform::LoadDeploymentSettings(configPath, settings, configError)) {
+  if (!platform::LoadDeploymentSettings(configPath, so.deployment, configError)) {
     std::cerr << "nimbora: " << configError << "\n";
     return 2;
   }
@@ -81,48 +93,57 @@ int RunGame(app::CommandLine cl) {
   eo.headless = cl.headless;
   engine::Engine engine(eo);
   engine.time.targetFrameRate = 60;
+  // Headless frames last a fixed 1/60 s; the wall clock keeps in step with
+  // them (from the real local time) so a seed replays a run exactly.
+  engine::SystemWallClock realWallClock;
+  engine::ManualClock headlessWallClock(realWallClock.LocalSecondsSince1970());
+  if (cl.headless) engine.SetWallClock(&headlessWallClock);
   engine::Log::Debug("Nimbora starting: seed {}, data in {}, settings from {}", cl.seed, cl.dataDir,
                      configPath);
 
-  engine::RendererOptions ro;
-  ro.headless = cl.headless;
-  ro.assetRoot = engine.resources.root();
-  engine::Renderer renderer(ro);
-  if (!renderer.ok()) {
-    std::cerr << "nimbora: " << renderer.error() << "\n";
+  so.headless = cl.headless;
+  so.dataDir = cl.dataDir;
+  std::string error;
+  std::unique_ptr<scenes::GameServices> services = scenes::GameServices::Create(engine, so, &error);
+  if (!services) {
+    std::cerr << "nimbora: " << error << "\n";
     return 1;
   }
-  engine::InputSystem input(engine);
-  if (renderer.window()) {
-    input.SetWindow(renderer.window());
-  } else {
-    input.SetViewport(renderer.viewport());
-  }
-  engine.AddSystem(&input);
-  engine.AddSystem(&renderer);
-
-  scenes::AddGeneratedSprites(renderer.sprites());
-  engine.scenes.Register(scenes::kGallerySceneName, [&renderer](engine::Scene& scene) {
-    scenes::BuildGalleryScene(scene, renderer.sprites());
-  });
-  engine.scenes.LoadScene(0);
+  scenes::RegisterGameScenes(engine, *services);
+  engine.scenes.LoadScene(cl.scene);
 
   app::LoopOptions lo;
   lo.frames = cl.frames;
   lo.screenshot = cl.screenshot;
   lo.screenshotEvery = cl.screenshotEvery;
   lo.screenshotDir = cl.screenshotDir;
-  int exitCode = 0;
-  if (cl.headless) {
-    if (!app::RunHeadlessLoop(engine, renderer, lo)) exitCode = 1;
-  } else {
-    if (!app::RunWindowLoop(engine, renderer, lo)) exitCode = 1;
+  std::unique_ptr<app::AutoplayBot> bot;
+  if (cl.bot) {
+    app::BotOptions bo;
+    bo.mode = app::ParseBotMode(cl.botMode).value_or(app::BotMode::kClassic);
+    bot = std::make_unique<app::AutoplayBot>(services->input(), scenes::CurrentMainSceneRefs, bo);
+    engine.AddSystem(bot.get());
   }
-
-  engine.scenes.UnloadActive();
-  engine.RemoveSystem(&renderer);
-  engine.RemoveSystem(&input);
-  return exitCode;
+  app::RunReport report(engine);
+  lo.frameCost = [&report](double seconds) { report.OnFrame(seconds); };
+  lo.afterFrame = [&, autostart = AutoStart(cl.autostart)](int frame) {
+    if (autostart) autostart(frame);
+    if (cl.headless) headlessWallClock.Advance(engine::kHeadlessFrameSeconds);
+  };
+  bool ok = cl.headless ? app::RunHeadlessLoop(engine, services->renderer(), lo)
+                        : app::RunWindowLoop(engine, services->renderer(), lo);
+  // The report reads the stored best score and level: write it while the
+  // settings are still open.
+  if (!cl.reportFile.empty()) {
+    std::string reportError;
+    if (!report.Write(cl.reportFile, &reportError)) {
+      std::cerr << "nimbora: " << reportError << "\n";
+      ok = false;
+    }
+  }
+  if (bot) engine.RemoveSystem(bot.get());
+  services.reset();  // unloads the scene first
+  return ok ? 0 : 1;
 }
 
 }  // namespace

@@ -10,6 +10,8 @@ TEST(VibratorTest, WithoutAHapticDeviceBuzzesAreCountedAndSkipped) {
     v.Vibrate();
     v.Vibrate();
     EXPECT_EQ(v.requests(), 2) << enabled;
-    if (!enabled) EXPECT_FALSE(v.available());
+    if (!enabled) {
+      EXPECT_FALSE(v.available());
+    }
   }
 }

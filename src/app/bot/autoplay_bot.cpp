@@ -1,0 +1,183 @@
+#include "app/bot/autoplay_bot.h"
+
+#include <cmath>
+#include <utility>
+
+#include "engine/game_object.h"
+#include "engine/input/input_system.h"
+#include "engine/log.h"
+#include "engine/rect_transform.h"
+#include "engine/render/button.h"
+#include "game/main_controller.h"
+#include "player/protection.h"
+#include "player/protection_controller.h"
+#include "scenes/main/main_scene_refs.h"
+
+namespace app {
+
+namespace {
+
+/// How far the finger moves after the press to start a drag, in world units
+/// (well past the input system's threshold at any window size).
+constexpr float kDragStartDistance = 0.25f;
+/// A press that has not turned into a drag after this many frames is lifted.
+constexpr int kMaxPressFrames = 10;
+/// Pixels kept clear of the screen's border when the finger moves.
+constexpr float kScreenMargin = 2.0f;
+
+}  // namespace
+
+AutoplayBot::AutoplayBot(engine::InputSystem& input, RefsProvider refs, BotOptions options)
+    : input_(input), refs_(std::move(refs)), options_(options) {}
+
+void AutoplayBot::OnSceneUnloading(engine::Engine&, engine::Scene&) {
+  // The input system drops the gesture with the scene.
+  finger_ = Finger::kUp;
+  tapHeld_ = false;
+}
+
+engine::Vec2 AutoplayBot::ToScreen(engine::Vec2 world) const {
+  return input_.viewport().WorldToScreen(world);
+}
+
+bool AutoplayBot::OnScreen(engine::Vec2 world) const {
+  const engine::Vec2 px = ToScreen(world);
+  const engine::Viewport& v = input_.viewport();
+  return px.x >= kScreenMargin && px.y >= kScreenMargin &&
+         px.x <= static_cast<float>(v.screenWidth) - kScreenMargin &&
+         px.y <= static_cast<float>(v.screenHeight) - kScreenMargin;
+}
+
+void AutoplayBot::PollEvents(engine::Engine&) {
+  ++frame_;
+  const scenes::MainSceneRefs* refs = refs_ ? refs_() : nullptr;
+  if (tapHeld_) {
+    // Second half of a tap: the release at the same spot makes the click.
+    input_.InjectPointerUp(tapAt_);
+    tapHeld_ = false;
+    return;
+  }
+  if (!refs) {
+    if (finger_ != Finger::kUp) Lift();
+    return;
+  }
+  const auto state = MainController::gameState;
+  const bool drives =
+      state == MainController::GameState::PLAYING || state == MainController::GameState::LOADED;
+  if (drives && refs->dragArea && refs->protection) {
+    PlayFrame(*refs);
+    return;
+  }
+  if (finger_ != Finger::kUp) {
+    Lift();
+    return;
+  }
+  PressButtons(*refs);
+}
+
+void AutoplayBot::Lift() {
+  input_.InjectPointerUp(ToScreen(fingerWorld_));
+  finger_ = Finger::kUp;
+}
+
+void AutoplayBot::PlayFrame(const scenes::MainSceneRefs& refs) {
+  const bool playing = MainController::IsPlaying();
+  view_.Read(refs, playing);
+  const ProtectionController& drag = *refs.dragArea;
+  target_ = policy_.Decide(view_, drag.limitSize);
+
+  switch (finger_) {
+    case Finger::kUp: {
+      // Press where the shield is: the finger then has the whole screen to
+      // follow the target in, since the drag box lies inside it.
+      engine::Vec2 at = view_.shield;
+      if (!OnScreen(at)) at = {0.0f, 0.0f};
+      fingerWorld_ = at;
+      input_.InjectPointerDown(ToScreen(at));
+      finger_ = Finger::kPressed;
+      pressedFrames_ = 0;
+      return;
+    }
+    case Finger::kPressed: {
+      if (!input_.dragging()) {
+        if (++pressedFrames_ > kMaxPressFrames) {
+          Lift();
+          return;
+        }
+        engine::Vec2 toward = target_ - fingerWorld_;
+        if (toward.Length() < 1e-3f) toward = {0.0f, 1.0f};
+        engine::Vec2 next = fingerWorld_ + toward.Normalized() * kDragStartDistance;
+        if (!OnScreen(next)) next = fingerWorld_ - toward.Normalized() * kDragStartDistance;
+        fingerWorld_ = next;
+        input_.InjectPointerMove(ToScreen(fingerWorld_));
+        return;
+      }
+      finger_ = Finger::kDragging;
+      ++dragsBegun_;
+      [[fallthrough]];
+    }
+    case Finger::kDragging: {
+      if (!input_.pointerDown()) {
+        finger_ = Finger::kUp;
+        return;
+      }
+      // The controller moves the shield by the finger's travel from the
+      // anchor it keeps (and re-anchors at the box edges).
+      const engine::Vec2 finger = drag.lastMousePosition + (target_ - drag.lastPos);
+      if (!OnScreen(finger)) {
+        // No room left for the finger: lift and press again on the shield.
+        Lift();
+        return;
+      }
+      fingerWorld_ = finger;
+      input_.InjectPointerMove(ToScreen(finger));
+      return;
+    }
+  }
+}
+
+bool AutoplayBot::TapIfShown(engine::Button* button) {
+  if (!button || !button->IsInteractable() || !button->gameObject().activeInHierarchy()) {
+    return false;
+  }
+  auto* rect = button->gameObject().GetComponent<engine::RectTransform>();
+  if (!rect) return false;
+  tapAt_ = input_.viewport().CanvasToScreen(rect->WorldRect().center());
+  input_.InjectPointerDown(tapAt_);
+  tapHeld_ = true;
+  lastTapFrame_ = frame_;
+  ++taps_;
+  engine::Log::Debug("Bot taps {}", button->gameObject().name());
+  return true;
+}
+
+engine::Button* AutoplayBot::HomeButtonForNextRun(const scenes::MainSceneRefs& refs) {
+  switch (options_.mode) {
+    case BotMode::kClassic:
+      return refs.playClassicButton;
+    case BotMode::kChallenge:
+      return refs.playChallengeButton;
+    case BotMode::kAlternate:
+      return homeRunsStarted_ % 2 == 0 ? refs.playClassicButton : refs.playChallengeButton;
+  }
+  return refs.playClassicButton;
+}
+
+bool AutoplayBot::PressButtons(const scenes::MainSceneRefs& refs) {
+  if (frame_ - lastTapFrame_ < options_.tapCooldownFrames) return false;
+  if (TapIfShown(refs.allCompletedHomeButton)) return true;
+  if (options_.mode == BotMode::kAlternate) {
+    // Back home after each challenge result, so the next run is Classic.
+    if (TapIfShown(refs.challengeHomeButton)) return true;
+  } else {
+    if (TapIfShown(refs.challengeNextButton)) return true;
+    if (TapIfShown(refs.challengeReplayButton)) return true;
+  }
+  if (TapIfShown(HomeButtonForNextRun(refs))) {
+    ++homeRunsStarted_;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace app

@@ -1,0 +1,87 @@
+#pragma once
+// The autoplay bot: plays the game the way a player does, through the same
+// pointer events a finger makes. Each frame it reads the world (obstacles with
+// their motion, rubies, the rocket, the shield), decides where the shield
+// should be and moves a virtual finger there with relative drags; it taps the
+// home, result and all-completed buttons at their place on the screen.
+//
+// It is an engine system: its PollEvents runs at frame step 1, and what it
+// injects is handled by the InputSystem's PollEvents. Added before the input
+// system, its events act in the same frame; added after, in the next.
+//
+// Deterministic: it draws no random numbers and reads no clock; its timing is
+// counted in frames.
+#include <cstdint>
+#include <functional>
+
+#include "app/bot/bot_mode.h"
+#include "app/bot/shield_policy.h"
+#include "app/bot/world_view.h"
+#include "engine/engine.h"
+#include "engine/math.h"
+
+namespace engine {
+class Button;
+class InputSystem;
+}  // namespace engine
+namespace scenes {
+struct MainSceneRefs;
+}
+
+namespace app {
+
+struct BotOptions {
+  BotMode mode = BotMode::kClassic;
+  /// Frames between the taps on buttons, so a screen has time to change.
+  int tapCooldownFrames = 30;
+};
+
+class AutoplayBot : public engine::EngineSystem {
+ public:
+  using RefsProvider = std::function<const scenes::MainSceneRefs*()>;
+
+  /// `refs` answers the loaded Main scene's objects (nullptr while another
+  /// scene is loaded); main passes scenes::CurrentMainSceneRefs.
+  AutoplayBot(engine::InputSystem& input, RefsProvider refs, BotOptions options = {});
+
+  void PollEvents(engine::Engine& engine) override;
+  void OnSceneUnloading(engine::Engine& engine, engine::Scene& scene) override;
+
+  /// Taps made on each kind of button, for tests and the log.
+  int taps() const { return taps_; }
+  /// Drags begun (each re-anchor is a new one).
+  int dragsBegun() const { return dragsBegun_; }
+  /// Where the policy wants the shield (world), for tests and screenshots.
+  engine::Vec2 shieldTarget() const { return target_; }
+
+ private:
+  enum class Finger { kUp, kPressed, kDragging };
+
+  void PlayFrame(const scenes::MainSceneRefs& refs);
+  bool PressButtons(const scenes::MainSceneRefs& refs);
+  bool TapIfShown(engine::Button* button);
+  engine::Button* HomeButtonForNextRun(const scenes::MainSceneRefs& refs);
+  void Lift();
+  engine::Vec2 ToScreen(engine::Vec2 world) const;
+  bool OnScreen(engine::Vec2 world) const;
+
+  engine::InputSystem& input_;
+  RefsProvider refs_;
+  BotOptions options_;
+  WorldView view_;
+  ShieldPolicy policy_;
+
+  int64_t frame_ = 0;
+  int64_t lastTapFrame_ = -1000000;
+  bool tapHeld_ = false;
+  engine::Vec2 tapAt_;
+  Finger finger_ = Finger::kUp;
+  engine::Vec2 fingerWorld_;
+  int pressedFrames_ = 0;
+  engine::Vec2 target_;
+  int taps_ = 0;
+  int dragsBegun_ = 0;
+  int homeRunsStarted_ = 0;
+};
+
+}  // namespace app

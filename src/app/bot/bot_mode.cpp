@@ -1,0 +1,12 @@
+#include "app/bot/bot_mode.h"
+
+namespace app {
+
+std::optional<BotMode> ParseBotMode(std::string_view text) {
+  if (text == "classic") return BotMode::kClassic;
+  if (text == "challenge") return BotMode::kChallenge;
+  if (text == "alternate") return BotMode::kAlternate;
+  return std::nullopt;
+}
+
+}  // namespace app

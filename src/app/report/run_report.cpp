@@ -1,0 +1,116 @@
+#include "app/report/run_report.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <system_error>
+
+#include "app/report/frame_cost_stats.h"
+#include "engine/engine.h"
+#include "game/vantorel_utils.h"
+
+namespace app {
+
+namespace {
+
+/// States that close a run: its result is shown, or the game went elsewhere.
+/// PAUSED keeps the run open (fatal hit waiting on the offer, the pause screen).
+bool EndsRun(MainController::GameState s) {
+  using S = MainController::GameState;
+  return s == S::GAME_OVER || s == S::COMPLETED || s == S::START || s == S::LOADED ||
+         s == S::SHOP || s == S::GUIDE;
+}
+
+}  // namespace
+
+RunReport::RunReport(engine::Engine& engine) : engine_(engine) {
+  // Ten minutes at 60 frames per second without growing.
+  frameCosts_.reserve(36000);
+}
+
+void RunReport::OnFrame(double costSeconds) {
+  ++frames_;
+  frameCosts_.push_back(costSeconds);
+
+  const State now = MainController::gameState;
+  if (now == State::PLAYING) {
+    if (!inRun_) {
+      inRun_ = true;
+      ++runsStarted_;
+      runIsClassic_ = MainController::IsClassicMode();
+      runStartGameSeconds_ = 0;
+    }
+    // Game time spent playing: the break sequence and the offer do not count.
+    runStartGameSeconds_ += engine_.time.deltaTime;
+  } else if (inRun_ && EndsRun(now)) {
+    RunEnded(now);
+  }
+}
+
+void RunReport::MarkFrameStart() {
+  lastFrameEnd_ = engine_.frameClock().NowSeconds();
+}
+
+void RunReport::OnFrameEnded() {
+  const double now = engine_.frameClock().NowSeconds();
+  const double cost = lastFrameEnd_ < 0 ? 0.0 : now - lastFrameEnd_;
+  lastFrameEnd_ = now;
+  OnFrame(cost);
+}
+
+void RunReport::RunEnded(State endedIn) {
+  inRun_ = false;
+  ++runsEnded_;
+  if (endedIn == State::COMPLETED) ++challengesCompleted_;
+  if (runIsClassic_) classicSurvival_.push_back(runStartGameSeconds_);
+}
+
+std::string RunReport::ToJson() const {
+  std::vector<double> costs = frameCosts_;
+  const double medianMs = Percentile(costs, 50.0) * 1000.0;
+  const double p99Ms = Percentile(costs, 99.0) * 1000.0;
+  nlohmann::json j;
+  j["frames"] = frames_;
+  j["game_seconds"] = engine_.time.time;
+  j["runs_started"] = runsStarted_;
+  j["runs_ended"] = runsEnded_;
+  j["challenges_completed"] = challengesCompleted_;
+  j["best_score"] = Vantorel::Utils::GetBestScore();
+  j["final_state"] = std::string(MainController::StateName(MainController::gameState));
+  j["challenge_level"] = Vantorel::Utils::GetChallengeLevel();
+  j["classic_survival_seconds"] = classicSurvival_;
+  // A Classic run still going when the program ends, as far as it got.
+  j["classic_run_in_progress_seconds"] = inRun_ && runIsClassic_ ? runStartGameSeconds_ : 0.0;
+  j["frame_cost_median_ms"] = medianMs;
+  j["frame_cost_p99_ms"] = p99Ms;
+  return j.dump(2) + "\n";
+}
+
+bool RunReport::Write(const std::string& path, std::string* error) const {
+  const std::string temp = path + ".tmp";
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    if (!out) {
+      if (error) *error = "cannot create " + temp;
+      return false;
+    }
+    out << ToJson();
+    out.flush();
+    if (!out) {
+      if (error) *error = "cannot write " + temp;
+      std::remove(temp.c_str());
+      return false;
+    }
+  }
+  std::error_code ec;
+  std::filesystem::rename(temp, path, ec);
+  if (ec) {
+    if (error) *error = "cannot replace " + path + ": " + ec.message();
+    std::remove(temp.c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace app

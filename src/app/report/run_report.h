@@ -1,0 +1,66 @@
+#pragma once
+// What one run of the program did, gathered frame by frame and written as
+// JSON when the program ends: frames and game time, runs started and ended,
+// how long each Classic run survived, the stored best score and challenge
+// level, the state the game ended in, and the median and 99th-percentile
+// real cost of a frame.
+//
+// main times each Engine::RunFrame with the engine's frame clock and passes
+// the cost to OnFrame after the frame; Write at the end.
+#include <string>
+#include <vector>
+
+#include "game/main_controller.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace app {
+
+class RunReport {
+ public:
+  explicit RunReport(engine::Engine& engine);
+
+  /// After each frame: `costSeconds` is the real time the frame took
+  /// (simulation and drawing).
+  void OnFrame(double costSeconds);
+  /// For loops that only call back after each frame: the cost is the
+  /// engine's frame-clock time since the previous call (or since
+  /// MarkFrameStart).
+  void OnFrameEnded();
+  /// Restarts the interval OnFrameEnded measures (call before the first frame).
+  void MarkFrameStart();
+
+  int frames() const { return frames_; }
+  int runsStarted() const { return runsStarted_; }
+  int runsEnded() const { return runsEnded_; }
+  int challengesCompleted() const { return challengesCompleted_; }
+  const std::vector<double>& classicSurvivalSeconds() const { return classicSurvival_; }
+
+  /// The report as JSON text; reads the stored best score and challenge
+  /// level and the current game state.
+  std::string ToJson() const;
+  /// Writes ToJson() to `path` (through a temporary file renamed into place,
+  /// so a reader never sees half a report). False with `error` set when the
+  /// file cannot be written.
+  bool Write(const std::string& path, std::string* error = nullptr) const;
+
+ private:
+  using State = MainController::GameState;
+  void RunEnded(State endedIn);
+
+  engine::Engine& engine_;
+  int frames_ = 0;
+  int runsStarted_ = 0;
+  int runsEnded_ = 0;
+  int challengesCompleted_ = 0;
+  bool inRun_ = false;
+  bool runIsClassic_ = false;
+  double runStartGameSeconds_ = 0;
+  double lastFrameEnd_ = -1;
+  std::vector<double> classicSurvival_;
+  std::vector<double> frameCosts_;
+};
+
+}  // namespace app

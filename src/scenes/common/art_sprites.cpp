@@ -1,0 +1,44 @@
+#include "scenes/common/art_sprites.h"
+
+#include <string_view>
+
+#include "art/sprites.h"
+#include "engine/rect_transform.h"
+#include "engine/render/sprite.h"
+
+namespace scenes {
+
+namespace {
+
+bool StartsWith(std::string_view s, std::string_view prefix) {
+  return s.substr(0, prefix.size()) == prefix;
+}
+
+/// The corners that keep their size when a panel or button is stretched:
+/// the rounded corners and bevels of the interface plates. Pictures that are
+/// never stretched keep no border.
+engine::SpriteBorder NineSliceBorder(std::string_view name) {
+  if (name == "ui/panel" || name == "ui/dialog") return {64, 64, 64, 64};
+  if (name == "ui/toast") return {56, 56, 56, 56};
+  if (name == "ui/progress/back") return {48, 48, 48, 48};
+  if (name == "ui/progress/fill") return {44, 40, 44, 40};
+  if (StartsWith(name, "ui/tab/")) return {48, 48, 48, 48};
+  if (StartsWith(name, "ui/button/") && !StartsWith(name, "ui/button/round/")) {
+    return {64, 64, 64, 64};
+  }
+  return {};
+}
+
+}  // namespace
+
+void AddGeneratedSprites(engine::SpriteLibrary& library) {
+  for (art::NamedImage& named : art::GenerateAllSprites()) {
+    if (named.image.empty()) continue;
+    float pixelsPerUnit = engine::kCanvasUnitsPerWorldUnit / named.canvasUnitsPerPixel;
+    const engine::SpriteBorder border = NineSliceBorder(named.name);
+    library.Add(named.name, named.image.width(), named.image.height(),
+                std::move(named.image.pixels()), pixelsPerUnit, {0.5f, 0.5f}, border);
+  }
+}
+
+}  // namespace scenes

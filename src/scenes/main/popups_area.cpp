@@ -1,0 +1,274 @@
+// Everything that opens over the game: the dimming overlay, the dialog
+// controller with its templates (pause, yes/no, OK), the toast and the screen
+// fader, each on a canvas of its own above the main one. Panels animate on
+// real time, so they also play while the game is paused.
+#include <memory>
+#include <string>
+
+#include "engine/game_object.h"
+#include "engine/rect_transform.h"
+#include "engine/render/animation/animator.h"
+#include "engine/render/button.h"
+#include "engine/render/canvas.h"
+#include "engine/render/image.h"
+#include "engine/render/text.h"
+#include "engine/render/toggle.h"
+#include "engine/scene.h"
+#include "framework/dialogs/dialog_controller.h"
+#include "framework/dialogs/dialog_overlay.h"
+#include "framework/dialogs/ok_dialog.h"
+#include "framework/dialogs/pause_dialog.h"
+#include "framework/dialogs/yes_no_dialog.h"
+#include "framework/fader/screen_fader.h"
+#include "framework/toast/toast.h"
+#include "game/main_controller.h"
+#include "scenes/main/main_build.h"
+
+namespace scenes::main_scene {
+
+using namespace engine;
+
+namespace {
+
+constexpr float kPopSeconds = 0.25f;
+
+ClipPtr ScaleClip(const char* name, float from, float to) {
+  auto clip = std::make_shared<AnimationClip>();
+  clip->name = name;
+  for (auto axis : {AnimatedProperty::kScaleX, AnimatedProperty::kScaleY}) {
+    clip->curves.push_back({"", axis, Curve::FromTo(from, to, kPopSeconds, Ease::kEaseOut)});
+  }
+  return clip;
+}
+
+ClipPtr HideClip() {
+  static const ClipPtr clip = ScaleClip("Hide", 1, 0);
+  return clip;
+}
+
+/// "Idle" at rest; "show" pops the panel in, "hide" shrinks it away.
+ControllerPtr PanelController() {
+  static const ControllerPtr controller = [] {
+    auto c = std::make_shared<AnimatorController>();
+    c->states = {
+        {"Idle", nullptr, 1}, {"Show", ScaleClip("Show", 0.6f, 1), 1}, {"Hide", HideClip(), 1}};
+    c->defaultState = "Idle";
+    c->transitions = {{"Idle", "Show", {AnimatorCondition::Trigger("show")}, {}},
+                      {"Show", "Idle", {}, 1.0f},
+                      {"", "Hide", {AnimatorCondition::Trigger("hide")}, {}}};
+    return c;
+  }();
+  return controller;
+}
+
+/// Slides the toast up from below the screen while "show" is on.
+ControllerPtr ToastController() {
+  static const ControllerPtr controller = [] {
+    auto slide = [](const char* name, float from, float to) {
+      auto clip = std::make_shared<AnimationClip>();
+      clip->name = name;
+      clip->curves.push_back({"", AnimatedProperty::kPositionY, Curve::FromTo(from, to, 0.3f)});
+      return clip;
+    };
+    auto c = std::make_shared<AnimatorController>();
+    c->states = {{"Hidden", slide("Hidden", -1100, -1100), 1},
+                 {"In", slide("In", -1100, -840), 1},
+                 {"Out", slide("Out", -840, -1100), 1}};
+    c->defaultState = "Hidden";
+    c->transitions = {{"Hidden", "In", {AnimatorCondition::If("show")}, {}},
+                      {"In", "Out", {AnimatorCondition::IfNot("show")}, {}},
+                      {"Out", "In", {AnimatorCondition::If("show")}, {}}};
+    return c;
+  }();
+  return controller;
+}
+
+/// Covers the screen ("fade_out", resting in "ScreenFader_Out") and uncovers
+/// it ("fade_in").
+ControllerPtr FaderController() {
+  static const ControllerPtr controller = [] {
+    auto fade = [](const char* name, float from, float to) {
+      auto clip = std::make_shared<AnimationClip>();
+      clip->name = name;
+      clip->curves.push_back(
+          {"", AnimatedProperty::kColorA, Curve::FromTo(from, to, ScreenFader::DURATION)});
+      return clip;
+    };
+    auto c = std::make_shared<AnimatorController>();
+    c->states = {{"Idle", nullptr, 1},
+                 {"FadingOut", fade("FadingOut", 0, 1), 1},
+                 {ScreenFader::kCoveredState, fade("Covered", 1, 1), 1},
+                 {"FadingIn", fade("FadingIn", 1, 0), 1}};
+    c->defaultState = "Idle";
+    c->transitions = {{"Idle", "FadingOut", {AnimatorCondition::Trigger("fade_out")}, {}},
+                      {"FadingOut", ScreenFader::kCoveredState, {}, 1.0f},
+                      {"", "FadingIn", {AnimatorCondition::Trigger("fade_in")}, {}},
+                      {"FadingIn", "Idle", {}, 1.0f}};
+    return c;
+  }();
+  return controller;
+}
+
+/// The root of a dialog: its own canvas over everything, inactive until shown,
+/// with a panel that pops in.
+GameObject* DialogRoot(Scene& scene, GameObject* parent, const char* name) {
+  GameObject* root = scene.CreateObject(name, parent);
+  root->SetActive(false);
+  root->AddComponent<RectTransform>()->StretchToParent();
+  root->AddComponent<Canvas>()->sortingOrder = kDialogCanvas;
+  auto* anim = root->AddComponent<Animator>();
+  anim->controller = PanelController();
+  anim->updateUnscaled = true;
+  return root;
+}
+
+template <typename D>
+D* DialogOn(GameObject* root) {
+  auto* dialog = root->AddComponent<D>();
+  dialog->anim = root->GetComponent<Animator>();
+  dialog->hidingAnimation = HideClip();
+  return dialog;
+}
+
+/// A switch with a caption: a track picture, and the knob that shows while on.
+Toggle* Switch(const ui::Builder& ui, GameObject* parent, const char* name, const char* caption,
+               Vec2 pos) {
+  GameObject* row = ui.Element(parent, name, pos, {600, 130});
+  ui.Label(row, "Caption", {-110, 0}, {360, 110}, caption, 56, TextAnchor::kMiddleLeft);
+  GameObject* box = ui.Element(row, "Box", {220, 0}, {130, 130});
+  ui.Picture(box, "ui/button/round/grey");
+  auto* toggle = box->AddComponent<Toggle>();
+  Image* check = ui.PictureElement(box, "Check", "ui/icon/check", {0, 4}, {90, 90});
+  toggle->graphic = Ref<Graphic>(check);
+  return toggle;
+}
+
+Template PauseTemplate(SpriteLibrary& sprites) {
+  return [&sprites](Scene& scene, GameObject* parent) {
+    const ui::Builder ui{scene, sprites};
+    GameObject* root = DialogRoot(scene, parent, "Pause Dialog");
+    auto* dialog = DialogOn<PauseDialog>(root);
+    GameObject* panel = ui.Element(root, "Panel", {0, 40}, {860, 1120});
+    ui.Picture(panel, "ui/panel");
+    dialog->title = &ui.Label(panel, "Title", {0, 400}, {760, 120}, "PAUSED", 88,
+                              TextAnchor::kMiddleCenter, ui::kTextGold)
+                         ->gameObject();
+    dialog->music = Switch(ui, panel, "Music", "Music", {0, 210});
+    dialog->sound = Switch(ui, panel, "Sound", "Sound", {0, 60});
+    for (Toggle* t : {dialog->music, dialog->sound}) {
+      t->onValueChanged.AddListener([dialog](bool) { dialog->OnToggleChanged(); });
+    }
+    Button* resume =
+        ui.TextButton(panel, "Continue", "green", {0, -150}, {520, 160}, "CONTINUE", 64);
+    resume->onClick.AddListener([dialog] { dialog->OnNoClick(); });
+    Button* menu = ui.TextButton(panel, "Menu", "blue", {0, -330}, {520, 150}, "MENU", 60);
+    menu->onClick.AddListener([dialog] { dialog->OnYesClick(); });
+    return root;
+  };
+}
+
+Template YesNoTemplate(SpriteLibrary& sprites) {
+  return [&sprites](Scene& scene, GameObject* parent) {
+    const ui::Builder ui{scene, sprites};
+    GameObject* root = DialogRoot(scene, parent, "YesNo Dialog");
+    auto* dialog = DialogOn<YesNoDialog>(root);
+    GameObject* panel = ui.Element(root, "Panel", {0, 0}, {860, 620});
+    ui.Picture(panel, "ui/dialog");
+    dialog->title = &ui.Label(panel, "Title", {0, 200}, {780, 100}, "", 64,
+                              TextAnchor::kMiddleCenter, ui::kTextGold)
+                         ->gameObject();
+    dialog->message = &ui.Label(panel, "Message", {0, 40}, {760, 200}, "", 44)->gameObject();
+    Button* no = ui.TextButton(panel, "No", "red", {-190, -190}, {330, 140}, "NO", 56);
+    no->onClick.AddListener([dialog] { dialog->OnNoClick(); });
+    Button* yes = ui.TextButton(panel, "Yes", "green", {190, -190}, {330, 140}, "YES", 56);
+    yes->onClick.AddListener([dialog] { dialog->OnYesClick(); });
+    return root;
+  };
+}
+
+Template OkTemplate(SpriteLibrary& sprites) {
+  return [&sprites](Scene& scene, GameObject* parent) {
+    const ui::Builder ui{scene, sprites};
+    GameObject* root = DialogRoot(scene, parent, "Ok Dialog");
+    auto* dialog = DialogOn<OkDialog>(root);
+    GameObject* panel = ui.Element(root, "Panel", {0, 0}, {860, 620});
+    ui.Picture(panel, "ui/dialog");
+    dialog->title = &ui.Label(panel, "Title", {0, 200}, {780, 100}, "", 64,
+                              TextAnchor::kMiddleCenter, ui::kTextGold)
+                         ->gameObject();
+    dialog->message = &ui.Label(panel, "Message", {0, 40}, {760, 200}, "", 44)->gameObject();
+    Button* ok = ui.TextButton(panel, "Ok", "green", {0, -190}, {360, 140}, "OK", 56);
+    ok->onClick.AddListener([dialog] { dialog->OnOkClick(); });
+    return root;
+  };
+}
+
+void BuildDialogs(Build& b) {
+  GameObject* overlayObject = b.scene.CreateObject("Dialog Overlay");
+  overlayObject->AddComponent<RectTransform>()->StretchToParent();
+  overlayObject->AddComponent<Canvas>()->sortingOrder = kOverlayCanvas;
+  auto* dim = overlayObject->AddComponent<Image>();
+  dim->color = Color::Hex(0x0b1024, 0.6f);
+  dim->SetEnabled(false);
+  overlayObject->AddComponent<DialogOverlay>();
+
+  auto* controller = b.scene.CreateObject("Dialog Controller")->AddComponent<DialogController>();
+  controller->baseDialogs.resize(static_cast<size_t>(DialogType::RateGame) + 1);
+  controller->baseDialogs[static_cast<size_t>(DialogType::Pause)] = PauseTemplate(b.ui.sprites);
+  controller->baseDialogs[static_cast<size_t>(DialogType::YesNo)] = YesNoTemplate(b.ui.sprites);
+  controller->baseDialogs[static_cast<size_t>(DialogType::Ok)] = OkTemplate(b.ui.sprites);
+
+  // The game stands still while the pause dialog is up.
+  MainController* mc = b.mc;
+  controller->onDialogsOpened.AddListener([mc, controller] {
+    if (controller->IsDialogShowing(DialogType::Pause)) mc->PauseGame(true);
+  });
+  controller->onDialogsClosed.AddListener([mc] { mc->PauseGame(false); });
+}
+
+void BuildToast(Build& b) {
+  GameObject* toastCanvas = b.scene.CreateObject("Toast Canvas");
+  toastCanvas->AddComponent<RectTransform>()->StretchToParent();
+  toastCanvas->AddComponent<Canvas>()->sortingOrder = kToastCanvas;
+  GameObject* toastObject = b.ui.Element(toastCanvas, "Toast", {0, -1100}, {1000, 120});
+  auto* anim = toastObject->AddComponent<Animator>();
+  anim->controller = ToastController();
+  anim->updateUnscaled = true;
+  auto* toast = toastObject->AddComponent<Toast>();
+  toast->anim = anim;
+  // The toast sizes this holder to the text; the plate inside reaches a little
+  // further, so the text sits well clear of its rounded ends.
+  GameObject* plate = b.ui.Element(toastObject, "Background", {0, 0}, {300, 120});
+  GameObject* picture = b.ui.Fill(plate, "Plate");
+  picture->GetComponent<RectTransform>()->sizeDelta = {70, 0};
+  b.ui.Picture(picture, "ui/toast")->raycastTarget = false;
+  toast->backgroundTransform = plate->GetComponent<RectTransform>();
+  Text* line = b.ui.Label(toastObject, "Message", {0, 4}, {1000, 110}, "", 44);
+  line->wrap = false;
+  toast->messageTransform = line->gameObject().GetComponent<RectTransform>();
+  plate->SetActive(false);
+  line->gameObject().SetActive(false);
+}
+
+void BuildFader(Build& b) {
+  GameObject* fader = b.scene.CreateObject("Screen Fader");
+  fader->AddComponent<RectTransform>()->StretchToParent();
+  fader->AddComponent<Canvas>()->sortingOrder = kFaderCanvas;
+  auto* cover = fader->AddComponent<Image>();
+  cover->color = Color::Hex(0x05070f, 0);
+  cover->SetEnabled(false);
+  fader->AddComponent<Animator>()->controller = FaderController();
+  fader->GetComponent<Animator>()->updateUnscaled = true;
+  auto* screenFader = fader->AddComponent<ScreenFader>();
+  screenFader->overlay = cover;
+}
+
+}  // namespace
+
+void BuildPopups(Build& b) {
+  BuildDialogs(b);
+  BuildToast(b);
+  BuildFader(b);
+}
+
+}  // namespace scenes::main_scene

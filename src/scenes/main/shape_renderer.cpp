@@ -1,0 +1,91 @@
+#include "scenes/main/shape_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/game_object.h"
+#include "engine/render/draw_context.h"
+#include "engine/transform.h"
+
+namespace scenes {
+
+namespace {
+
+constexpr int kCircleSides = 32;
+
+engine::Color Shade(engine::Color c, float factor) {
+  return {std::clamp(c.r * factor, 0.0f, 1.0f), std::clamp(c.g * factor, 0.0f, 1.0f),
+          std::clamp(c.b * factor, 0.0f, 1.0f), c.a};
+}
+
+engine::Color Lighten(engine::Color c, float amount) {
+  return {c.r + (1 - c.r) * amount, c.g + (1 - c.g) * amount, c.b + (1 - c.b) * amount, c.a};
+}
+
+engine::Vec2 Centroid(const std::vector<engine::Vec2>& pts) {
+  engine::Vec2 sum{0, 0};
+  for (const engine::Vec2& p : pts) sum = sum + p;
+  return pts.empty() ? sum : sum / static_cast<float>(pts.size());
+}
+
+}  // namespace
+
+std::vector<engine::Vec2> ShapeRenderer::Outline(float inset) const {
+  std::vector<engine::Vec2> out;
+  switch (shape) {
+    case Shape::kBox: {
+      const float hx = std::max(size.x * 0.5f - inset, 0.01f);
+      const float hy = std::max(size.y * 0.5f - inset, 0.01f);
+      out = {{-hx, -hy}, {hx, -hy}, {hx, hy}, {-hx, hy}};
+      break;
+    }
+    case Shape::kCircle: {
+      const float r = std::max(radius - inset, 0.01f);
+      for (int i = 0; i < kCircleSides; ++i) {
+        const float a = 2.0f * engine::kPi * static_cast<float>(i) / kCircleSides;
+        out.push_back({r * std::cos(a), r * std::sin(a)});
+      }
+      break;
+    }
+    case Shape::kPolygon: {
+      const engine::Vec2 c = Centroid(points);
+      for (const engine::Vec2& p : points) {
+        const engine::Vec2 d = p - c;
+        const float len = d.Length();
+        const float keep = len > inset ? (len - inset) / len : 0.1f;
+        out.push_back(c + d * keep);
+      }
+      break;
+    }
+  }
+  return out;
+}
+
+void ShapeRenderer::Draw(engine::DrawContext& context) {
+  const engine::Affine2 toWorld = transform().localToWorld();
+  auto fill = [&](const std::vector<engine::Vec2>& local, engine::Color colour) {
+    if (local.size() < 3) return;
+    std::vector<engine::Vec2> tris;
+    tris.reserve((local.size() - 2) * 3);
+    const engine::Vec2 first = context.WorldToScreen(toWorld.Apply(local[0]));
+    for (size_t i = 1; i + 1 < local.size(); ++i) {
+      tris.push_back(first);
+      tris.push_back(context.WorldToScreen(toWorld.Apply(local[i])));
+      tris.push_back(context.WorldToScreen(toWorld.Apply(local[i + 1])));
+    }
+    context.FillTriangles(tris, colour);
+  };
+  const engine::Color face = DrawColor();
+  fill(Outline(0), Shade(face, 0.62f));
+  fill(Outline(rim), face);
+  // A highlight on the upper part of the face, following the piece's turn.
+  std::vector<engine::Vec2> shine = Outline(rim * 2.2f);
+  const engine::Vec2 c = Centroid(shine);
+  engine::Vec2 lift{0, 0};
+  if (shape == Shape::kBox) lift = {0, size.y * 0.18f};
+  if (shape == Shape::kCircle) lift = {-radius * 0.22f, radius * 0.22f};
+  for (engine::Vec2& p : shine) p = c + (p - c) * 0.55f + lift;
+  fill(shine, Lighten(face, 0.28f).WithAlpha(face.a * 0.55f));
+}
+
+}  // namespace scenes

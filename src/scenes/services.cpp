@@ -1,0 +1,155 @@
+#include "scenes/services.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "art/sounds.h"
+#include "engine/audio/audio_device.h"
+#include "engine/engine.h"
+#include "engine/input/input_system.h"
+#include "engine/log.h"
+#include "engine/physics/physics_world.h"
+#include "engine/render/renderer.h"
+#include "framework/prefs/cprefs.h"
+#include "framework/utils/cutils.h"
+#include "platform/connectivity/connectivity.h"
+#include "platform/credentials/credential_store.h"
+#include "platform/http/http_client.h"
+#include "platform/settings/settings_store.h"
+#include "platform/vibration/vibrator.h"
+#include "scenes/common/art_sprites.h"
+
+namespace scenes {
+
+namespace {
+
+void SetError(std::string* error, std::string message) {
+  engine::Log::Error("{}", message);
+  if (error) *error = std::move(message);
+}
+
+}  // namespace
+
+GameServices::GameServices(engine::Engine& engine) : engine_(engine) {}
+
+std::unique_ptr<GameServices> GameServices::Create(engine::Engine& engine,
+                                                   const GameServicesOptions& options,
+                                                   std::string* error) {
+  std::unique_ptr<GameServices> services(new GameServices(engine));
+  if (!services->Init(options, error)) return nullptr;
+  return services;
+}
+
+bool GameServices::Init(const GameServicesOptions& options, std::string* error) {
+  headless_ = options.headless;
+  deployment_ = options.deployment;
+  dataDir_ = options.dataDir;
+  if (dataDir_.empty()) {
+    SetError(error, "no data folder given");
+    return false;
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(dataDir_, ec);
+  if (ec || !std::filesystem::is_directory(dataDir_, ec)) {
+    SetError(error, "cannot create the data folder " + dataDir_ +
+                        (ec ? ": " + ec.message() : ": not a folder"));
+    return false;
+  }
+  if (options.reseed) engine_.random.Seed(options.seed);
+
+  const std::filesystem::path dir(dataDir_);
+  settings_ = platform::SettingsStore::Open((dir / kSettingsFileName).string());
+  credentials_ = std::make_unique<platform::CredentialStore>(dir / kCredentialFolderName);
+  vibrator_ = std::make_unique<platform::Vibrator>(!options.headless);
+
+  engine::RendererOptions ro;
+  ro.headless = options.headless;
+  ro.width = options.width;
+  ro.height = options.height;
+  ro.assetRoot = engine_.resources.root();
+  renderer_ = std::make_unique<engine::Renderer>(ro);
+  if (!renderer_->ok()) {
+    SetError(error, "cannot draw: " + renderer_->error());
+    renderer_.reset();
+    return false;
+  }
+
+  // The frame turns, in order. The audio device joins the engine by itself
+  // when it is made, so it is made at its place in the order.
+  input_ = std::make_unique<engine::InputSystem>(engine_);
+  if (renderer_->window()) {
+    input_->SetWindow(renderer_->window());
+  } else {
+    input_->SetViewport(renderer_->viewport());
+  }
+  engine_.AddSystem(input_.get());
+  http_ = std::make_unique<platform::HttpClient>(deployment_);
+  engine_.AddSystem(http_.get());
+  connectivity_ = std::make_unique<platform::Connectivity>(*http_, deployment_);
+  engine_.AddSystem(connectivity_.get());
+  physics_ = std::make_unique<engine::PhysicsWorld>();
+  engine_.AddSystem(physics_.get());
+  engine::AudioDeviceOptions ao =
+      options.headless ? engine::AudioDeviceOptions::Silent() : engine::AudioDeviceOptions{};
+  if (options.recordAudio) ao.record = true;
+  audio_ = std::make_unique<engine::AudioDevice>(engine_, ao);
+  engine_.AddSystem(renderer_.get());
+
+  CPrefs::Bind(settings_.get());
+  CUtils::Bind(&engine_, &deployment_);
+  bound_ = true;
+
+  AddGeneratedSprites(renderer_->sprites());
+  LoadSounds();
+  engine::Log::Debug("Services ready: data in {}, {} sounds, {}", dataDir_, clips_.size(),
+                     options.headless ? "headless" : "window");
+  return true;
+}
+
+void GameServices::LoadSounds() {
+  for (art::NamedSound& named : art::GenerateAllSounds()) {
+    engine::AudioClipLoad load = engine::AudioClip::FromPcm(std::move(named.sound.samples),
+                                                            art::Sound::kSampleRate, 1, named.name);
+    if (!load.ok()) {
+      engine::Log::Error("Sound {} not usable: {}", named.name, load.error);
+      continue;
+    }
+    clips_[named.name] = load.clip;
+  }
+}
+
+GameServices::~GameServices() {
+  // The scene's bodies, sources and widgets point into the systems below.
+  engine_.scenes.UnloadActive();
+  if (bound_) {
+    CUtils::Bind(nullptr, nullptr);
+    CPrefs::Bind(nullptr);
+  }
+  if (renderer_) engine_.RemoveSystem(renderer_.get());
+  audio_.reset();  // leaves the engine's systems itself
+  if (physics_) engine_.RemoveSystem(physics_.get());
+  if (connectivity_) engine_.RemoveSystem(connectivity_.get());
+  if (http_) engine_.RemoveSystem(http_.get());
+  if (input_) engine_.RemoveSystem(input_.get());
+  connectivity_.reset();
+  http_.reset();
+  physics_.reset();
+  input_.reset();
+  renderer_.reset();
+  vibrator_.reset();
+}
+
+engine::SpriteLibrary& GameServices::sprites() const {
+  return renderer_->sprites();
+}
+
+std::shared_ptr<const engine::AudioClip> GameServices::Clip(const std::string& name) const {
+  auto it = clips_.find(name);
+  if (it == clips_.end()) {
+    engine::Log::Error("No sound called {}", name);
+    return nullptr;
+  }
+  return it->second;
+}
+
+}  // namespace scenes

@@ -1,0 +1,110 @@
+#pragma once
+// The services the game scenes stand on, made once by main (or a test, or a
+// benchmark) and handed to the scene builders. They take their frame turns in
+// this order: input, HTTP, connectivity, physics, audio, drawing. The settings
+// store backs CPrefs and the deployment settings back CUtils while these
+// services live.
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/audio/audio_clip.h"
+#include "platform/config/deployment_settings.h"
+
+namespace engine {
+class AudioDevice;
+class Engine;
+class InputSystem;
+class PhysicsWorld;
+class Renderer;
+class SpriteLibrary;
+}  // namespace engine
+namespace platform {
+class Connectivity;
+class CredentialStore;
+class HttpClient;
+class SettingsStore;
+class Vibrator;
+}  // namespace platform
+
+namespace scenes {
+
+struct GameServicesOptions {
+  /// No window: a software surface and silent audio.
+  bool headless = true;
+  /// Window size in screen points, or the headless surface in pixels.
+  int width = 540;
+  int height = 960;
+  /// Save folder (settings file and the credential folder); created when
+  /// missing. Required.
+  std::string dataDir;
+  platform::DeploymentSettings deployment;
+  /// Seeds the engine's random generator when set.
+  bool reseed = false;
+  uint64_t seed = 1;
+  /// Keep a record of what the audio device was asked to play (tests, the
+  /// run report). Unset: only with the silent backend.
+  bool recordAudio = false;
+};
+
+class GameServices {
+ public:
+  /// Name of the settings file inside the data folder.
+  static constexpr const char* kSettingsFileName = "settings.db";
+  /// Folder of the wallet credential inside the data folder.
+  static constexpr const char* kCredentialFolderName = "credentials";
+
+  /// Makes every service for `engine` (which must outlive them). On failure
+  /// returns nullptr and a message in `error`; nothing is left bound.
+  static std::unique_ptr<GameServices> Create(engine::Engine& engine,
+                                              const GameServicesOptions& options,
+                                              std::string* error);
+  /// Unloads the active scene (its components point into these services),
+  /// leaves the engine's systems and unbinds CPrefs and CUtils.
+  ~GameServices();
+  GameServices(const GameServices&) = delete;
+  GameServices& operator=(const GameServices&) = delete;
+
+  engine::Engine& engine() const { return engine_; }
+  engine::InputSystem& input() const { return *input_; }
+  platform::HttpClient& http() const { return *http_; }
+  platform::Connectivity& connectivity() const { return *connectivity_; }
+  engine::PhysicsWorld& physics() const { return *physics_; }
+  engine::AudioDevice& audio() const { return *audio_; }
+  engine::Renderer& renderer() const { return *renderer_; }
+  engine::SpriteLibrary& sprites() const;
+  platform::SettingsStore& settings() const { return *settings_; }
+  platform::CredentialStore& credentials() const { return *credentials_; }
+  /// The device's short buzz; never touches a device in headless runs.
+  platform::Vibrator& vibrator() const { return *vibrator_; }
+  const platform::DeploymentSettings& deployment() const { return deployment_; }
+  const std::string& dataDir() const { return dataDir_; }
+  bool headless() const { return headless_; }
+
+  /// The generated sound called `name` ("sfx/click", "music/main", ...), or
+  /// nullptr (logged) when there is none.
+  std::shared_ptr<const engine::AudioClip> Clip(const std::string& name) const;
+
+ private:
+  explicit GameServices(engine::Engine& engine);
+  bool Init(const GameServicesOptions& options, std::string* error);
+  void LoadSounds();
+
+  engine::Engine& engine_;
+  platform::DeploymentSettings deployment_;
+  std::string dataDir_;
+  bool headless_ = true;
+  std::unique_ptr<platform::SettingsStore> settings_;
+  std::unique_ptr<platform::CredentialStore> credentials_;
+  std::unique_ptr<platform::Vibrator> vibrator_;
+  std::unique_ptr<engine::InputSystem> input_;
+  std::unique_ptr<platform::HttpClient> http_;
+  std::unique_ptr<platform::Connectivity> connectivity_;
+  std::unique_ptr<engine::PhysicsWorld> physics_;
+  std::unique_ptr<engine::AudioDevice> audio_;
+  std::unique_ptr<engine::Renderer> renderer_;
+  std::map<std::string, std::shared_ptr<const engine::AudioClip>, std::less<>> clips_;
+  bool bound_ = false;
+};
+
+}  // namespace scenes

@@ -1,0 +1,76 @@
+// The services main hands to the scenes, made for real in a temporary folder.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio_device.h"
+#include "engine/engine.h"
+#include "engine/input/input_system.h"
+#include "engine/physics/physics_world.h"
+#include "engine/render/renderer.h"
+#include "engine/render/sprite.h"
+#include "framework/prefs/cprefs.h"
+#include "platform/connectivity/connectivity.h"
+#include "platform/http/http_client.h"
+#include "platform/settings/settings_store.h"
+#include "platform/test_support.h"
+#include "scenes/services.h"
+
+namespace {
+
+class GameServicesTest : public ::testing::Test {
+ protected:
+  GameServicesTest() {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+  }
+  testing_support::TempDir dir_{"services"};
+  engine::Engine engine_;
+};
+
+TEST_F(GameServicesTest, SettingsLiveInTheDataFolderAndOutliveTheServices) {
+  scenes::GameServicesOptions options;
+  options.dataDir = dir_.File("save/nested");  // made when missing
+  std::string error;
+  auto services = scenes::GameServices::Create(engine_, options, &error);
+  ASSERT_TRUE(services) << error;
+  EXPECT_EQ(CPrefs::store(), &services->settings());
+  // The frame turns: input first, drawing last.
+  const std::vector<engine::EngineSystem*> expected{
+      &services->input(),   &services->http(),  &services->connectivity(),
+      &services->physics(), &services->audio(), &services->renderer()};
+  EXPECT_EQ(engine_.systems(), expected);
+  EXPECT_EQ(services->audio().backend(), engine::AudioBackendKind::kSilent);  // headless
+  EXPECT_EQ(services->settings().backing(), platform::SettingsStore::Backing::kFile);
+  EXPECT_TRUE(services->sprites().Contains("title"));
+  EXPECT_NE(services->Clip("music/main"), nullptr);
+  EXPECT_EQ(services->Clip("no/such/sound"), nullptr);
+  CPrefs::SetInt("best_scored", 42);
+  services.reset();
+  EXPECT_EQ(CPrefs::store(), nullptr);  // unbound with the services
+  EXPECT_TRUE(engine_.systems().empty());
+
+  auto reopened = platform::SettingsStore::Open(dir_.File("save/nested/settings.db"));
+  EXPECT_EQ(reopened->GetInt("best_scored", 0), 42);
+}
+
+TEST_F(GameServicesTest, ADataFolderThatCannotBeMadeIsAnErrorAndBindsNothing) {
+  const std::string blocker = dir_.File("a-file");
+  std::ofstream(blocker) << "not a folder";
+  for (const std::string& dataDir : {blocker, blocker + "/below", std::string()}) {
+    scenes::GameServicesOptions options;
+    options.dataDir = dataDir;
+    std::string error;
+    EXPECT_EQ(scenes::GameServices::Create(engine_, options, &error), nullptr) << dataDir;
+    EXPECT_NE(error.find("data folder"), std::string::npos) << error;
+    EXPECT_EQ(CPrefs::store(), nullptr);
+    EXPECT_TRUE(engine_.systems().empty());
+  }
+}
+
+}  // namespace

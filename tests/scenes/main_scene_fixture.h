@@ -1,0 +1,111 @@
+#pragma once
+// The real Main scene on the real services, headless: a software surface of
+// 540 x 960, silent audio that records what plays, physics, the input system
+// fed with injected pointer events, and the settings file in a temporary
+// folder. The wall clock moves only with the frames.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "engine/clock.h"
+#include "engine/engine.h"
+#include "engine/game_object.h"
+#include "engine/headless_loop.h"
+#include "engine/input/input_system.h"
+#include "engine/rect_transform.h"
+#include "engine/render/button.h"
+#include "engine/render/renderer.h"
+#include "engine/scene.h"
+#include "game/main_controller.h"
+#include "game/vantorel_utils.h"
+#include "platform/test_support.h"
+#include "scenes/main/main_scene_refs.h"
+#include "scenes/scene_registry.h"
+#include "scenes/services.h"
+
+namespace scenes_test {
+
+using State = MainController::GameState;
+
+class MainSceneTest : public ::testing::Test {
+ protected:
+  MainSceneTest() {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    engine::EngineOptions eo;
+    eo.assetRoot = NIMBORA_ASSET_DIR;
+    eo.wallClock = &wall;
+    engine_ = std::make_unique<engine::Engine>(eo);
+    scenes::GameServicesOptions so;
+    so.dataDir = dir_.File("data");
+    so.recordAudio = true;
+    std::string error;
+    services_ = scenes::GameServices::Create(*engine_, so, &error);
+    EXPECT_TRUE(services_) << error;
+  }
+
+  ~MainSceneTest() override {
+    services_.reset();
+    engine_.reset();
+    MainController::gameState = MainController::lastState = State::START;
+  }
+
+  /// Loads Main and runs its first frame (the controller builds the track).
+  void LoadMain() {
+    ASSERT_TRUE(services_);
+    scenes::RegisterGameScenes(*engine_, *services_);
+    engine_->scenes.LoadScene("Main");
+    Frames(1);
+    ASSERT_NE(scenes::CurrentMainSceneRefs(), nullptr);
+  }
+
+  const scenes::MainSceneRefs& refs() const { return *scenes::CurrentMainSceneRefs(); }
+  MainController& mc() const { return *refs().controller; }
+
+  void Frames(int n) {
+    engine::RunHeadlessFrames(*engine_, n,
+                              [this](int) { wall.Advance(engine::kHeadlessFrameSeconds); });
+  }
+  /// Runs frames until `done` holds; false if it never did within `maxFrames`.
+  template <typename Pred>
+  bool RunUntil(Pred done, int maxFrames) {
+    for (int i = 0; i < maxFrames && !done(); ++i) Frames(1);
+    return done();
+  }
+
+  engine::InputSystem& input() const { return services_->input(); }
+  engine::Vec2 ScreenOf(engine::Vec2 canvasPoint) const {
+    return input().viewport().CanvasToScreen(canvasPoint);
+  }
+  /// Taps the middle of `button` with the pointer, as a finger would.
+  void Tap(engine::Button* button) {
+    ASSERT_NE(button, nullptr);
+    auto* rect = button->gameObject().GetComponent<engine::RectTransform>();
+    const engine::Vec2 at = ScreenOf(rect->WorldRect().center());
+    input().InjectPointerDown(at);
+    Frames(1);
+    input().InjectPointerUp(at);
+    Frames(1);
+  }
+  /// Drags the finger from one canvas point to another in small steps.
+  void Drag(engine::Vec2 fromCanvas, engine::Vec2 toCanvas, int steps = 10) {
+    input().InjectPointerDown(ScreenOf(fromCanvas));
+    Frames(1);
+    for (int i = 1; i <= steps; ++i) {
+      const float t = static_cast<float>(i) / static_cast<float>(steps);
+      input().InjectPointerMove(ScreenOf(fromCanvas + (toCanvas - fromCanvas) * t));
+      Frames(1);
+    }
+    input().InjectPointerUp(ScreenOf(toCanvas));
+    Frames(1);
+  }
+
+  engine::ManualClock wall{1'000'000.0};
+  testing_support::TempDir dir_{"scenes"};
+  std::unique_ptr<engine::Engine> engine_;
+  std::unique_ptr<scenes::GameServices> services_;
+};
+
+}  // namespace scenes_test

@@ -1,0 +1,74 @@
+// The pause button, its dialog and the two ways out of it.
+#include "engine/input/key_codes.h"
+#include "engine/render/button.h"
+#include "framework/dialogs/dialog_controller.h"
+#include "framework/toast/toast.h"
+#include "main_scene_fixture.h"
+#include "screens/classic_controller.h"
+#include "track/back_item.h"
+
+namespace scenes_test {
+namespace {
+
+class MainScenePauseTest : public MainSceneTest {
+ protected:
+  void StartClassicAndPause() {
+    LoadMain();
+    Frames(70);
+    Tap(refs().playClassicButton);
+    Frames(30);
+    ASSERT_EQ(MainController::gameState, State::PLAYING);
+    engine::GameObject* pause = mc().classicController->pause;
+    ASSERT_TRUE(pause->activeInHierarchy());
+    Tap(pause->GetComponent<engine::Button>());
+    Frames(30);
+    ASSERT_TRUE(DialogController::instance->IsDialogShowing(DialogType::Pause));
+  }
+  engine::Button* DialogButton(const char* name) {
+    engine::GameObject* o = engine_->scenes.activeScene()->Find(name);
+    return o ? o->GetComponent<engine::Button>() : nullptr;
+  }
+};
+
+TEST_F(MainScenePauseTest, PauseStopsTheGameAndContinueResumesIt) {
+  StartClassicAndPause();
+  EXPECT_EQ(engine_->time.timeScale, 0.0f);
+  const float trackY = mc().backs[1]->anchoredY();
+  Frames(30);
+  EXPECT_EQ(mc().backs[1]->anchoredY(), trackY);  // the track stands still
+
+  Tap(DialogButton("Continue"));
+  Frames(30);
+  EXPECT_FALSE(DialogController::instance->IsDialogShowing());
+  EXPECT_EQ(engine_->time.timeScale, 1.0f);
+  EXPECT_EQ(MainController::gameState, State::PLAYING);
+  EXPECT_LT(mc().backs[1]->anchoredY(), trackY);
+}
+
+TEST_F(MainScenePauseTest, MenuReloadsTheSceneAtHomeAndRunning) {
+  StartClassicAndPause();
+  Tap(DialogButton("Menu"));
+  Frames(80);  // the new scene has started and its splash has gone
+  ASSERT_NE(scenes::CurrentMainSceneRefs(), nullptr);
+  EXPECT_EQ(MainController::gameState, State::START);
+  EXPECT_EQ(engine_->time.timeScale, 1.0f);
+  EXPECT_TRUE(mc().startFrame->activeInHierarchy());
+  Tap(refs().playClassicButton);
+  EXPECT_EQ(MainController::gameState, State::PLAYING);
+}
+
+TEST_F(MainSceneTest, BackOnceShowsTheQuitToastTwiceQuits) {
+  LoadMain();
+  Frames(70);
+  input().InjectKey(engine::Key::kEscape);
+  Frames(30);
+  ASSERT_NE(Toast::instance, nullptr);
+  EXPECT_TRUE(Toast::instance->isShowing);
+  EXPECT_FALSE(engine_->app.quitRequested());
+  input().InjectKey(engine::Key::kEscape);
+  Frames(2);
+  EXPECT_TRUE(engine_->app.quitRequested());
+}
+
+}  // namespace
+}  // namespace scenes_test
