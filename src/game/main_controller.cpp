@@ -426,6 +426,8 @@ void MainController::ResetGame() {
   ClearObstacle();
   if (protection) {
     protection->transform().SetLocalPosition(kShieldParkedPosition);
+    // Parked in the rocket, it must not keep the speed the last run gave it.
+    protection->RemoveVelocity();
     if (protection->collider) protection->collider->SetEnabled(false);
   }
   SetActive(_fireRocket, false);

@@ -28,19 +28,6 @@ constexpr engine::Vec2 kParkedPosition{0.0f, -4.2f};
 constexpr float kBubbleOverEdge = 1.08f;
 constexpr int kTiltSpeed = 10;
 
-/// Keeps the shield still while its collider is off (parked, or rising on
-/// its own): a reset puts it back in the rocket but leaves it a dynamic body
-/// with whatever speed the last run gave it, and it would drift off.
-class StillWhileParked : public engine::Behaviour {
- public:
-  Protection* protection = nullptr;
-  void FixedUpdate() override {
-    if (protection && protection->collider && !protection->collider->enabled()) {
-      protection->RemoveVelocity();
-    }
-  }
-};
-
 }  // namespace
 
 void BuildShield(Build& b) {
@@ -66,7 +53,6 @@ void BuildShield(Build& b) {
   }
 
   auto* protection = shield->AddComponent<Protection>();
-  shield->AddComponent<StillWhileParked>()->protection = protection;
   protection->player = b.icon;
   protection->fireRocket = b.flame;
   protection->rope = b.rope;
