@@ -96,8 +96,8 @@ void DrawContext::DrawSpriteRegion(const Sprite& sprite, const PixelRect& src,
 void DrawContext::FillTriangles(const std::vector<Vec2>& screenPoints, Color color) {
   if (color.a <= 0 || screenPoints.size() < 3) return;
   SDL_Color c{Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)};
-  std::vector<SDL_Vertex> verts;
-  verts.reserve(screenPoints.size());
+  std::vector<SDL_Vertex>& verts = vertexScratch_;
+  verts.clear();
   for (Vec2 p : screenPoints) verts.push_back({{p.x, p.y}, c, {0, 0}});
   SDL_RenderGeometry(sdl_, nullptr, verts.data(), static_cast<int>(verts.size() / 3 * 3), nullptr,
                      0);

@@ -18,6 +18,7 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Vertex;
 
 namespace engine {
 
@@ -114,6 +115,8 @@ class DrawContext {
   RenderStats stats_;
   std::unordered_map<uint64_t, SheetTexture> sheets_;
   std::unordered_map<const void*, CachedText> texts_;
+  // Vertices of the shape being filled, kept so a steady frame allocates nothing.
+  std::vector<SDL_Vertex> vertexScratch_;
   std::vector<Rect> clips_;
 };
 

@@ -61,31 +61,36 @@ std::vector<engine::Vec2> ShapeRenderer::Outline(float inset) const {
   return out;
 }
 
-void ShapeRenderer::Draw(engine::DrawContext& context) {
-  const engine::Affine2 toWorld = transform().localToWorld();
-  auto fill = [&](const std::vector<engine::Vec2>& local, engine::Color colour) {
-    if (local.size() < 3) return;
-    std::vector<engine::Vec2> tris;
-    tris.reserve((local.size() - 2) * 3);
-    const engine::Vec2 first = context.WorldToScreen(toWorld.Apply(local[0]));
-    for (size_t i = 1; i + 1 < local.size(); ++i) {
-      tris.push_back(first);
-      tris.push_back(context.WorldToScreen(toWorld.Apply(local[i])));
-      tris.push_back(context.WorldToScreen(toWorld.Apply(local[i + 1])));
-    }
-    context.FillTriangles(tris, colour);
-  };
-  const engine::Color face = DrawColor();
-  fill(Outline(0), Shade(face, 0.62f));
-  fill(Outline(rim), face);
+void ShapeRenderer::BuildOutlines() {
+  rimOutline_ = Outline(0);
+  faceOutline_ = Outline(rim);
   // A highlight on the upper part of the face, following the piece's turn.
-  std::vector<engine::Vec2> shine = Outline(rim * 2.2f);
-  const engine::Vec2 c = Centroid(shine);
+  shineOutline_ = Outline(rim * 2.2f);
+  const engine::Vec2 c = Centroid(shineOutline_);
   engine::Vec2 lift{0, 0};
   if (shape == Shape::kBox) lift = {0, size.y * 0.18f};
   if (shape == Shape::kCircle) lift = {-radius * 0.22f, radius * 0.22f};
-  for (engine::Vec2& p : shine) p = c + (p - c) * 0.55f + lift;
-  fill(shine, Lighten(face, 0.28f).WithAlpha(face.a * 0.55f));
+  for (engine::Vec2& p : shineOutline_) p = c + (p - c) * 0.55f + lift;
+}
+
+void ShapeRenderer::Draw(engine::DrawContext& context) {
+  if (rimOutline_.empty()) BuildOutlines();
+  const engine::Affine2 toWorld = transform().localToWorld();
+  auto fill = [&](const std::vector<engine::Vec2>& local, engine::Color colour) {
+    if (local.size() < 3) return;
+    triangles_.clear();
+    const engine::Vec2 first = context.WorldToScreen(toWorld.Apply(local[0]));
+    for (size_t i = 1; i + 1 < local.size(); ++i) {
+      triangles_.push_back(first);
+      triangles_.push_back(context.WorldToScreen(toWorld.Apply(local[i])));
+      triangles_.push_back(context.WorldToScreen(toWorld.Apply(local[i + 1])));
+    }
+    context.FillTriangles(triangles_, colour);
+  };
+  const engine::Color face = DrawColor();
+  fill(rimOutline_, Shade(face, 0.62f));
+  fill(faceOutline_, face);
+  fill(shineOutline_, Lighten(face, 0.28f).WithAlpha(face.a * 0.55f));
 }
 
 }  // namespace scenes

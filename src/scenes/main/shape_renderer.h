@@ -27,6 +27,14 @@ class ShapeRenderer : public engine::WorldGraphic {
  private:
   /// The outline in local units, counter-clockwise, shrunk by `inset`.
   std::vector<engine::Vec2> Outline(float inset) const;
+  /// Rim, face and highlight outlines in local units. A piece keeps its shape,
+  /// so they are made on the first draw and kept.
+  void BuildOutlines();
+
+  std::vector<engine::Vec2> rimOutline_;
+  std::vector<engine::Vec2> faceOutline_;
+  std::vector<engine::Vec2> shineOutline_;
+  std::vector<engine::Vec2> triangles_;  // screen points, reused every draw
 };
 
 }  // namespace scenes
