@@ -12,7 +12,7 @@
 #include "game/vantorel_utils.h"
 #include "track/move_obstacle.h"
 #include "track/rotate_static_obstacle.h"
-#include "track/special_group_obstacle.h"
+#include "track/producing_group_obstacle.h"
 
 namespace {
 

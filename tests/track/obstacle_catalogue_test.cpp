@@ -7,7 +7,7 @@
 #include "track/obstacle.h"
 #include "track/obstacle_catalogue.h"
 #include "track/rotate_static_obstacle.h"
-#include "track/special_group_obstacle.h"
+#include "track/producing_group_obstacle.h"
 #include "track_fixture.h"
 
 namespace fs = std::filesystem;

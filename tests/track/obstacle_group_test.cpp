@@ -2,7 +2,7 @@
 #include "track/group_obstacle.h"
 #include "track/obstacle.h"
 #include "track/obstacle_region.h"
-#include "track/special_group_obstacle.h"
+#include "track/producing_group_obstacle.h"
 #include "track_fixture.h"
 
 using engine::RigidbodyType2D;

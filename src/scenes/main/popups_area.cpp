@@ -167,17 +167,25 @@ Template PauseTemplate(SpriteLibrary& sprites) {
   };
 }
 
+/// The panel with a title and a message that the question and notice dialogs
+/// share; their buttons go below the message.
+template <typename D>
+GameObject* MessagePanel(const ui::Builder& ui, GameObject* root, D* dialog) {
+  GameObject* panel = ui.Element(root, "Panel", {0, 0}, {860, 620});
+  ui.Picture(panel, "ui/dialog");
+  dialog->title = &ui.Label(panel, "Title", {0, 200}, {780, 100}, "", 64, TextAnchor::kMiddleCenter,
+                            ui::kTextGold)
+                       ->gameObject();
+  dialog->message = &ui.Label(panel, "Message", {0, 40}, {760, 200}, "", 44)->gameObject();
+  return panel;
+}
+
 Template YesNoTemplate(SpriteLibrary& sprites) {
   return [&sprites](Scene& scene, GameObject* parent) {
     const ui::Builder ui{scene, sprites};
     GameObject* root = DialogRoot(scene, parent, "YesNo Dialog");
     auto* dialog = DialogOn<YesNoDialog>(root);
-    GameObject* panel = ui.Element(root, "Panel", {0, 0}, {860, 620});
-    ui.Picture(panel, "ui/dialog");
-    dialog->title = &ui.Label(panel, "Title", {0, 200}, {780, 100}, "", 64,
-                              TextAnchor::kMiddleCenter, ui::kTextGold)
-                         ->gameObject();
-    dialog->message = &ui.Label(panel, "Message", {0, 40}, {760, 200}, "", 44)->gameObject();
+    GameObject* panel = MessagePanel(ui, root, dialog);
     Button* no = ui.TextButton(panel, "No", "red", {-190, -190}, {330, 140}, "NO", 56);
     no->onClick.AddListener([dialog] { dialog->OnNoClick(); });
     Button* yes = ui.TextButton(panel, "Yes", "green", {190, -190}, {330, 140}, "YES", 56);
@@ -191,12 +199,7 @@ Template OkTemplate(SpriteLibrary& sprites) {
     const ui::Builder ui{scene, sprites};
     GameObject* root = DialogRoot(scene, parent, "Ok Dialog");
     auto* dialog = DialogOn<OkDialog>(root);
-    GameObject* panel = ui.Element(root, "Panel", {0, 0}, {860, 620});
-    ui.Picture(panel, "ui/dialog");
-    dialog->title = &ui.Label(panel, "Title", {0, 200}, {780, 100}, "", 64,
-                              TextAnchor::kMiddleCenter, ui::kTextGold)
-                         ->gameObject();
-    dialog->message = &ui.Label(panel, "Message", {0, 40}, {760, 200}, "", 44)->gameObject();
+    GameObject* panel = MessagePanel(ui, root, dialog);
     Button* ok = ui.TextButton(panel, "Ok", "green", {0, -190}, {360, 140}, "OK", 56);
     ok->onClick.AddListener([dialog] { dialog->OnOkClick(); });
     return root;

@@ -1,4 +1,4 @@
-#include "track/special_group_obstacle.h"
+#include "track/producing_group_obstacle.h"
 
 #include "engine/game_object.h"
 #include "engine/log.h"
