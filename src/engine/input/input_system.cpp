@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -42,13 +43,24 @@ GameObject* FindHandler(GameObject* from) {
 template <typename H, typename F>
 void Deliver(GameObject* object, F call) {
   if (!object || !object->activeInHierarchy() || object->destroyPending()) return;
-  // Collected first: a handler may add components to its own object.
-  std::vector<Ref<Behaviour>> targets;
+  // Collected first: a handler may add components to its own object. An
+  // object has few handlers, so they fit a small buffer and a drag event
+  // allocates nothing; more spill into a vector.
+  constexpr size_t kInline = 8;
+  std::array<Ref<Behaviour>, kInline> inlineTargets;
+  std::vector<Ref<Behaviour>> spilled;
+  size_t count = 0;
   for (const auto& b : object->behaviours()) {
-    if (dynamic_cast<H*>(b.get())) targets.emplace_back(b.get());
+    if (!dynamic_cast<H*>(b.get())) continue;
+    if (count < kInline) {
+      inlineTargets[count] = b.get();
+    } else {
+      spilled.emplace_back(b.get());
+    }
+    ++count;
   }
-  for (const Ref<Behaviour>& ref : targets) {
-    Behaviour* b = ref.get();
+  for (size_t i = 0; i < count; ++i) {
+    Behaviour* b = i < kInline ? inlineTargets[i].get() : spilled[i - kInline].get();
     if (!b || !b->isActiveAndEnabled() || object->destroyPending()) continue;
     call(*dynamic_cast<H*>(b));
   }

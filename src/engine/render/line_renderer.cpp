@@ -8,15 +8,15 @@ namespace engine {
 
 void LineRenderer::Draw(DrawContext& context) {
   if (points.size() < 2 || width <= 0) return;
-  std::vector<Vec2> screen;
-  screen.reserve(points.size());
+  std::vector<Vec2>& screen = screen_;
+  screen.clear();
   for (Vec2 p : points) {
     Vec2 world = useWorldSpace ? p : transform().TransformPoint(p);
     screen.push_back(context.WorldToScreen(world));
   }
   float half = width * context.PixelsPerWorldUnit() * 0.5f;
-  std::vector<Vec2> tris;
-  tris.reserve((screen.size() - 1) * 6);
+  std::vector<Vec2>& tris = triangles_;
+  tris.clear();
   for (size_t i = 0; i + 1 < screen.size(); ++i) {
     Vec2 a = screen[i], b = screen[i + 1];
     Vec2 dir = (b - a).Normalized();

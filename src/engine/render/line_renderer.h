@@ -19,6 +19,11 @@ class LineRenderer : public WorldGraphic {
   void SetPositions(std::vector<Vec2> p) { points = std::move(p); }
   int positionCount() const { return static_cast<int>(points.size()); }
   void Draw(DrawContext& context) override;
+
+ private:
+  // Screen points and triangles, reused every frame.
+  std::vector<Vec2> screen_;
+  std::vector<Vec2> triangles_;
 };
 
 }  // namespace engine
