@@ -16,66 +16,13 @@
 #include "framework/dialogs/dialog_overlay.h"
 #include "framework/dialogs/ok_dialog.h"
 #include "framework/toast/toast.h"
+#include "scenes/common/popup_animations.h"
 
 namespace scenes {
 
 using namespace engine;
 
 namespace {
-
-constexpr float kPopSeconds = 0.25f;
-
-ClipPtr ScaleClip(const char* name, float from, float to) {
-  auto clip = std::make_shared<AnimationClip>();
-  clip->name = name;
-  for (auto axis : {AnimatedProperty::kScaleX, AnimatedProperty::kScaleY}) {
-    clip->curves.push_back({"", axis, Curve::FromTo(from, to, kPopSeconds, Ease::kEaseOut)});
-  }
-  return clip;
-}
-
-ClipPtr HideClip() {
-  static ClipPtr clip = ScaleClip("Hide", 1, 0);
-  return clip;
-}
-
-/// "Idle" at rest; "show" pops the panel in and comes back to rest, "hide"
-/// shrinks it away. Runs on real time so it also plays in a paused game.
-ControllerPtr PanelController() {
-  static ControllerPtr controller = [] {
-    auto c = std::make_shared<AnimatorController>();
-    c->states = {
-        {"Idle", nullptr, 1}, {"Show", ScaleClip("Show", 0, 1), 1}, {"Hide", HideClip(), 1}};
-    c->defaultState = "Idle";
-    c->transitions = {{"Idle", "Show", {AnimatorCondition::Trigger("show")}, {}},
-                      {"Show", "Idle", {}, 1.0f},
-                      {"", "Hide", {AnimatorCondition::Trigger("hide")}, {}}};
-    return c;
-  }();
-  return controller;
-}
-
-/// Slides the toast up into view while "show" is on.
-ControllerPtr ToastController() {
-  static ControllerPtr controller = [] {
-    auto slide = [](const char* name, float from, float to) {
-      auto clip = std::make_shared<AnimationClip>();
-      clip->name = name;
-      clip->curves.push_back({"", AnimatedProperty::kPositionY, Curve::FromTo(from, to, 0.3f)});
-      return clip;
-    };
-    auto c = std::make_shared<AnimatorController>();
-    c->states = {{"Hidden", slide("Hidden", -1100, -1100), 1},
-                 {"In", slide("In", -1100, -820), 1},
-                 {"Out", slide("Out", -820, -1100), 1}};
-    c->defaultState = "Hidden";
-    c->transitions = {{"Hidden", "In", {AnimatorCondition::If("show")}, {}},
-                      {"In", "Out", {AnimatorCondition::IfNot("show")}, {}},
-                      {"Out", "In", {AnimatorCondition::If("show")}, {}}};
-    return c;
-  }();
-  return controller;
-}
 
 GameObject* Element(Scene& scene, GameObject* parent, const char* name, Vec2 pos, Vec2 size) {
   GameObject* o = scene.CreateObject(name, parent);

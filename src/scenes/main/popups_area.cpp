@@ -22,6 +22,7 @@
 #include "framework/fader/screen_fader.h"
 #include "framework/toast/toast.h"
 #include "game/main_controller.h"
+#include "scenes/common/popup_animations.h"
 #include "scenes/main/main_build.h"
 
 namespace scenes::main_scene {
@@ -29,59 +30,6 @@ namespace scenes::main_scene {
 using namespace engine;
 
 namespace {
-
-constexpr float kPopSeconds = 0.25f;
-
-ClipPtr ScaleClip(const char* name, float from, float to) {
-  auto clip = std::make_shared<AnimationClip>();
-  clip->name = name;
-  for (auto axis : {AnimatedProperty::kScaleX, AnimatedProperty::kScaleY}) {
-    clip->curves.push_back({"", axis, Curve::FromTo(from, to, kPopSeconds, Ease::kEaseOut)});
-  }
-  return clip;
-}
-
-ClipPtr HideClip() {
-  static const ClipPtr clip = ScaleClip("Hide", 1, 0);
-  return clip;
-}
-
-/// "Idle" at rest; "show" pops the panel in, "hide" shrinks it away.
-ControllerPtr PanelController() {
-  static const ControllerPtr controller = [] {
-    auto c = std::make_shared<AnimatorController>();
-    c->states = {
-        {"Idle", nullptr, 1}, {"Show", ScaleClip("Show", 0.6f, 1), 1}, {"Hide", HideClip(), 1}};
-    c->defaultState = "Idle";
-    c->transitions = {{"Idle", "Show", {AnimatorCondition::Trigger("show")}, {}},
-                      {"Show", "Idle", {}, 1.0f},
-                      {"", "Hide", {AnimatorCondition::Trigger("hide")}, {}}};
-    return c;
-  }();
-  return controller;
-}
-
-/// Slides the toast up from below the screen while "show" is on.
-ControllerPtr ToastController() {
-  static const ControllerPtr controller = [] {
-    auto slide = [](const char* name, float from, float to) {
-      auto clip = std::make_shared<AnimationClip>();
-      clip->name = name;
-      clip->curves.push_back({"", AnimatedProperty::kPositionY, Curve::FromTo(from, to, 0.3f)});
-      return clip;
-    };
-    auto c = std::make_shared<AnimatorController>();
-    c->states = {{"Hidden", slide("Hidden", -1100, -1100), 1},
-                 {"In", slide("In", -1100, -840), 1},
-                 {"Out", slide("Out", -840, -1100), 1}};
-    c->defaultState = "Hidden";
-    c->transitions = {{"Hidden", "In", {AnimatorCondition::If("show")}, {}},
-                      {"In", "Out", {AnimatorCondition::IfNot("show")}, {}},
-                      {"Out", "In", {AnimatorCondition::If("show")}, {}}};
-    return c;
-  }();
-  return controller;
-}
 
 /// Covers the screen ("fade_out", resting in "ScreenFader_Out") and uncovers
 /// it ("fade_in").
