@@ -6,8 +6,9 @@
 // It fires at most once.
 #include "track/obstacle.h"
 
-class MoveObstacle : public Obstacle {
- public:
+/// What a template says about how the obstacle starts to fall; the behaviour
+/// carries these as its own fields.
+struct MoveSettings {
   bool autoRotate = false;
   /// The spin is clockwise (negative torque) if true.
   bool clockwiseRotate = false;
@@ -26,6 +27,10 @@ class MoveObstacle : public Obstacle {
   float startFallTime = 0;
   /// Contacts do not release it; only its own triggers do.
   bool staticUntilMove = false;
+};
+
+class MoveObstacle : public Obstacle, public MoveSettings {
+ public:
   /// Wall-clock milliseconds when the timer started.
   double startTime = 0;
   bool timeStart = false;

@@ -11,8 +11,8 @@
 #include "engine/physics/rigidbody_2d.h"
 #include "game/vantorel_utils.h"
 #include "track/move_obstacle.h"
-#include "track/rotate_static_obstacle.h"
 #include "track/producing_group_obstacle.h"
+#include "track/rotate_static_obstacle.h"
 
 namespace {
 
@@ -57,21 +57,8 @@ void AddObstacleBehaviour(engine::GameObject& o, const ObstacleBodyDesc& d) {
     }
     case ObstacleKind::kMove: {
       auto* m = o.AddComponent<MoveObstacle>();
-      const MoveSettings& s = d.move;
       m->noGravity = d.noGravity;
-      m->autoRotate = s.autoRotate;
-      m->clockwiseRotate = s.clockwiseRotate;
-      m->rotateForce = s.rotateForce;
-      m->hasLeftForce = s.hasLeftForce;
-      m->leftForce = s.leftForce;
-      m->hasUpForce = s.hasUpForce;
-      m->upForce = s.upForce;
-      m->fallInPos = s.fallInPos;
-      m->startFallPosY = s.startFallPosY;
-      m->fallInTime = s.fallInTime;
-      m->startTimingPosY = s.startTimingPosY;
-      m->startFallTime = s.startFallTime;
-      m->staticUntilMove = s.staticUntilMove;
+      static_cast<MoveSettings&>(*m) = d.move;
       break;
     }
   }

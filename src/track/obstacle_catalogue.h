@@ -18,6 +18,7 @@
 #include "engine/physics/body_type.h"
 #include "engine/resources.h"
 #include "engine/scene.h"
+#include "track/move_obstacle.h"
 
 enum class ObstacleShape { kBox, kCircle, kPolygon };
 enum class ObstacleKind { kStatic, kRotate, kMove };
@@ -27,22 +28,6 @@ struct RotateSettings {
   bool clockwise = false;
   int rotateForce = 0;
   int startPosY = 0;
-};
-
-struct MoveSettings {
-  bool autoRotate = false;
-  bool clockwiseRotate = false;
-  int rotateForce = 0;
-  bool hasLeftForce = false;
-  int leftForce = 0;
-  bool hasUpForce = false;
-  int upForce = 0;
-  bool fallInPos = false;
-  int startFallPosY = 0;
-  bool fallInTime = false;
-  int startTimingPosY = 0;
-  float startFallTime = 0;
-  bool staticUntilMove = false;
 };
 
 /// One piece of a group: an obstacle, a ruby or a decoration.
