@@ -6,8 +6,8 @@
 #include "track/move_obstacle.h"
 #include "track/obstacle.h"
 #include "track/obstacle_catalogue.h"
-#include "track/rotate_static_obstacle.h"
 #include "track/producing_group_obstacle.h"
+#include "track/rotate_static_obstacle.h"
 #include "track_fixture.h"
 
 namespace fs = std::filesystem;
