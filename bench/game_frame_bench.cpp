@@ -51,6 +51,22 @@
 
 namespace {
 
+/// The local-development deployment settings the runs play with; says why on
+/// stderr when they cannot be read.
+bool LoadLocalDevSettings(const char* who, platform::DeploymentSettings& out) {
+  const std::string config =
+      (std::filesystem::path(NIMBORA_ASSET_DIR).parent_path() / "config" / "local-dev.json")
+          .string();
+  std::string error;
+  if (platform::LoadDeploymentSettings(config, out, error)) return true;
+  std::fprintf(stderr, "%s: %s\n", who, error.c_str());
+  return false;
+}
+
+}  // namespace
+
+namespace {
+
 /// Taken while the program's statics are set up: as close to the process
 /// start as this code can see.
 engine::SystemFrameClock gClock;
@@ -175,14 +191,8 @@ struct Game {
     engine = std::make_unique<engine::Engine>(eo);
     scenes::GameServicesOptions so;
     so.dataDir = dataDir.string();
-    const std::string config =
-        (std::filesystem::path(NIMBORA_ASSET_DIR).parent_path() / "config" / "local-dev.json")
-            .string();
     std::string error;
-    if (!platform::LoadDeploymentSettings(config, so.deployment, error)) {
-      std::fprintf(stderr, "bot_survey: %s\n", error.c_str());
-      return false;
-    }
+    if (!LoadLocalDevSettings("bot_survey", so.deployment)) return false;
     services = scenes::GameServices::Create(*engine, so, &error);
     if (!services) {
       std::fprintf(stderr, "bot_survey: %s\n", error.c_str());
@@ -345,14 +355,8 @@ int main(int argc, char** argv) {
   so.width = 540;
   so.height = 960;
   so.dataDir = dataDir.string();
-  const std::string config =
-      (std::filesystem::path(NIMBORA_ASSET_DIR).parent_path() / "config" / "local-dev.json")
-          .string();
   std::string error;
-  if (!platform::LoadDeploymentSettings(config, so.deployment, error)) {
-    std::fprintf(stderr, "game_frame_bench: %s\n", error.c_str());
-    return 1;
-  }
+  if (!LoadLocalDevSettings("game_frame_bench", so.deployment)) return 1;
   auto services = scenes::GameServices::Create(engine, so, &error);
   if (!services) {
     std::fprintf(stderr, "game_frame_bench: %s\n", error.c_str());

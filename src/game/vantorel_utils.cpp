@@ -13,7 +13,7 @@ namespace {
 
 constexpr const char* kGameModeKey = "game_mode";
 constexpr const char* kChallengeLevelKey = "challenge_level";
-constexpr const char* kBestScoreKey = "best_scored";
+constexpr const char* kBestScoreKey = Utils::BEST_SCORE_KEY;
 
 bool IsWhitespace(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';

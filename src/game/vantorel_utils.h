@@ -17,6 +17,8 @@ class Utils {
   /// "challenge_level", counted from 1; 51 once the last level is done.
   static int GetChallengeLevel();
   static void SetChallengeLevel(int value);
+  /// The key of the best Classic score, for displays that watch it.
+  static constexpr const char* BEST_SCORE_KEY = "best_scored";
   /// "best_scored"; the caller decides whether a score beats it.
   static int GetBestScore();
   static void SetBestScore(int value);

@@ -10,6 +10,7 @@
 #include "framework/buttons/button_music_toggle.h"
 #include "framework/buttons/button_sound_toggle.h"
 #include "game/main_controller.h"
+#include "game/vantorel_utils.h"
 #include "player/protection.h"
 #include "scenes/main/hud_labels.h"
 #include "scenes/main/main_build.h"
@@ -53,7 +54,9 @@ void BuildHomeFrame(Build& b) {
   mc->gameTitle = &title->gameObject();
   engine::Text* best = b.ui.Label(&title->gameObject(), "Best", {0, -200}, {600, 80}, "", 54,
                                   engine::TextAnchor::kMiddleCenter, ui::kTextGold);
-  best->gameObject().AddComponent<BestScoreLabel>();
+  auto* bestLabel = best->gameObject().AddComponent<StoredNumberLabel>();
+  bestLabel->key = Vantorel::Utils::BEST_SCORE_KEY;
+  bestLabel->prefix = "BEST ";
 
   engine::Button* play =
       b.ui.TextButton(frame, "PlayClassic", "green", {0, 70}, {640, 200}, "PLAY", 96);

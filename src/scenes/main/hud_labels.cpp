@@ -4,33 +4,20 @@
 #include "engine/render/image.h"
 #include "engine/render/text.h"
 #include "framework/prefs/cprefs.h"
-#include "game/pref_keys.h"
-#include "game/vantorel_utils.h"
 
 namespace scenes {
 
-void StarBalanceLabel::Awake() {
+void StoredNumberLabel::Awake() {
   text_ = gameObject().GetComponent<engine::Text>();
 }
 
-void StarBalanceLabel::LateUpdate() {
+void StoredNumberLabel::LateUpdate() {
   if (!text_) return;
-  const int balance = CPrefs::GetInt(PrefKeys::CURRENCY, 0);
-  if (balance == shown_) return;
-  shown_ = balance;
-  text_->text = std::to_string(balance);
-}
-
-void BestScoreLabel::Awake() {
-  text_ = gameObject().GetComponent<engine::Text>();
-}
-
-void BestScoreLabel::LateUpdate() {
-  if (!text_) return;
-  const int best = Vantorel::Utils::GetBestScore();
-  if (best == shown_) return;
-  shown_ = best;
-  text_->text = "BEST " + std::to_string(best);
+  const int value = CPrefs::GetInt(key, 0);
+  if (shownOnce_ && value == shown_) return;
+  shown_ = value;
+  shownOnce_ = true;
+  text_->text = prefix + std::to_string(value);
 }
 
 void PictureCaption::Awake() {

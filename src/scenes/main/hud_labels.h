@@ -13,26 +13,20 @@ class Text;
 
 namespace scenes {
 
-/// Shows the star balance (the stored "coins") on the Text of its object.
-class StarBalanceLabel : public engine::Behaviour {
+/// Shows a stored number (the star balance "coins", the best score) on the
+/// Text of its object, after `prefix`, and repaints only when it changes.
+class StoredNumberLabel : public engine::Behaviour {
  public:
+  std::string key;
+  std::string prefix;
+
   void Awake() override;
   void LateUpdate() override;
 
  private:
   engine::Text* text_ = nullptr;
   int shown_ = -1;
-};
-
-/// Shows "BEST <n>" with the stored best Classic score.
-class BestScoreLabel : public engine::Behaviour {
- public:
-  void Awake() override;
-  void LateUpdate() override;
-
- private:
-  engine::Text* text_ = nullptr;
-  int shown_ = -1;
+  bool shownOnce_ = false;
 };
 
 /// Names the picture an Image shows: `whenMatching` while it shows `sprite`,
