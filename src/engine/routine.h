@@ -9,11 +9,11 @@
 // A routine is started with Behaviour::StartRoutine, which runs it up to its
 // first wait at once; the engine resumes it after Update on the first frame on
 // which the wait is over, and never on the frame it started waiting.
-#include <coroutine>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
+#include "engine/coroutine.h"
 
 namespace engine {
 
@@ -37,14 +37,14 @@ class Routine {
     RoutineWait wait;
 
     Routine get_return_object() {
-      return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+      return Routine(coro::coroutine_handle<promise_type>::from_promise(*this));
     }
-    std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    coro::suspend_always initial_suspend() noexcept { return {}; }
+    coro::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception();
   };
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = coro::coroutine_handle<promise_type>;
 
   Routine() = default;
   explicit Routine(Handle h) : handle_(h) {}
