@@ -1,40 +1,113 @@
 #include "app/command_line.h"
 
-#include <CLI/CLI.hpp>
+#include <unistd.h>
 
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cctype>
 #include <charconv>
+#include <climits>
+#include <filesystem>
 #include <iostream>
+#include <limits>
+#include <random>
+#include <stdexcept>
+#include <vector>
 
 namespace app {
+namespace {
+
+namespace fs = std::filesystem;
+
+/// A flag whose value cannot be used; what() is the one line shown.
+class Refusal : public std::runtime_error {
+ public:
+  Refusal(const std::string& flag, const std::string& why)
+      : std::runtime_error(flag + ": " + why) {}
+};
+
+/// Reads a whole number in [lo, hi] written as plain decimal digits (no sign,
+/// no spaces): "-1" is refused rather than wrapped round to a huge seed.
+template <typename T>
+T ParseWhole(const std::string& flag, const std::string& text, T lo, T hi) {
+  T value{};
+  const char* end = text.data() + text.size();
+  bool digits = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+    return std::isdigit(static_cast<unsigned char>(c));
+  });
+  auto [stop, ec] = std::from_chars(text.data(), end, value);
+  if (!digits || ec != std::errc() || stop != end || value < lo || value > hi) {
+    throw Refusal(flag, "\"" + text + "\" is not a whole number from " + std::to_string(lo) +
+                            " to " + std::to_string(hi));
+  }
+  return value;
+}
+
+/// A seed nobody chose: every launch starts a different run. The log names it
+/// so the run can be replayed with --seed.
+uint64_t EntropySeed() {
+  std::random_device entropy;
+  return (static_cast<uint64_t>(entropy()) << 32) ^ entropy();
+}
+
+/// A file the run writes when it ends: its folder must exist and take files
+/// now, so a long run is not wasted on a path that was wrong from the start.
+void CheckWritableFile(const std::string& flag, const std::string& path) {
+  if (path.empty()) throw Refusal(flag, "needs a file name");
+  std::error_code ec;
+  if (fs::is_directory(path, ec)) throw Refusal(flag, "\"" + path + "\" is a folder, not a file");
+  fs::path folder = fs::path(path).parent_path();
+  if (folder.empty()) folder = ".";
+  if (!fs::is_directory(folder, ec)) {
+    throw Refusal(flag, "the folder \"" + folder.string() + "\" does not exist");
+  }
+  if (::access(folder.c_str(), W_OK) != 0) {
+    throw Refusal(flag, "the folder \"" + folder.string() + "\" cannot be written");
+  }
+  if (fs::exists(path, ec) && ::access(path.c_str(), W_OK) != 0) {
+    throw Refusal(flag, "\"" + path + "\" cannot be written");
+  }
+}
+
+/// A folder the run creates or writes into.
+void CheckFolder(const std::string& flag, const std::string& path, const std::string& ifEmpty) {
+  if (path.empty()) throw Refusal(flag, ifEmpty);
+  std::error_code ec;
+  if (fs::exists(path, ec) && !fs::is_directory(path, ec)) {
+    throw Refusal(flag, "\"" + path + "\" is a file, not a folder");
+  }
+}
+
+engine::LogLevel ParseLogLevel(const std::string& name) {
+  if (name == "debug") return engine::LogLevel::kDebug;
+  if (name == "error") return engine::LogLevel::kError;
+  return engine::LogLevel::kInfo;
+}
+
+}  // namespace
 
 ParseResult ParseCommandLine(int argc, char** argv) {
   CommandLine cl;
+  std::string framesText, seedText, logLevelText = "info";
+  std::vector<std::string> every;
+  bool verbose = false;
+
   CLI::App cli{"Nimbora: guide the rocket up the sky and knock the obstacles aside.", "nimbora"};
   cli.add_flag("--headless", cl.headless,
                "Run without a window: draw into an off-screen surface, play no sound. "
                "Needs --frames.");
-  cli.add_option("--frames", cl.frames,
-                 "Stop after N frames (headless frames are 1/60 s of game time each).")
-      ->check(CLI::PositiveNumber);
-  cli.add_option("--seed", cl.seed, "Seed of the random generator; a seed replays a run exactly.");
+  cli.add_option("--frames", framesText,
+                 "Stop after N frames, 1 or more (headless frames are 1/60 s of game time each).")
+      ->option_text("N");
+  cli.add_option("--seed", seedText,
+                 "Seed of the random generator, 0 to 18446744073709551615; a seed replays a run "
+                 "exactly. Without it every launch draws a new seed and logs it.")
+      ->option_text("N");
   cli.add_option("--screenshot", cl.screenshot, "Write the last frame to FILE as a PNG.")
       ->option_text("FILE");
-  cli.add_option("--screenshot-every", "Write every Nth frame as DIR/frame_NNNNNN.png.")
+  cli.add_option("--screenshot-every", every, "Write every Nth frame as DIR/frame_NNNNNN.png.")
       ->expected(2)
-      ->type_name("N DIR")
-      ->each([&cl](const std::string& value) {
-        // CLI11 hands the two values over one by one: N first, then DIR.
-        if (cl.screenshotEvery == 0) {
-          int n = 0;
-          auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
-          if (ec != std::errc() || end != value.data() + value.size() || n <= 0) {
-            throw CLI::ValidationError("--screenshot-every", "N must be a whole number above 0");
-          }
-          cl.screenshotEvery = n;
-        } else {
-          cl.screenshotDir = value;
-        }
-      });
+      ->option_text("N DIR");
   cli.add_option("--data-dir", cl.dataDir,
                  "Folder for the settings and the wallet sign-in (default: the system's save "
                  "folder for Nimbora).")
@@ -62,15 +135,45 @@ ParseResult ParseCommandLine(int argc, char** argv) {
                  "Write a JSON summary to FILE when the program ends: frames, game seconds, "
                  "runs started and ended, best score, final state, challenge level, frame cost.")
       ->option_text("FILE");
+  cli.add_option("--log-level", logLevelText,
+                 "Lowest level of log line shown: debug, info (default) or error.")
+      ->check(CLI::IsMember({"debug", "info", "error"}))
+      ->option_text("LEVEL");
+  cli.add_flag("-v,--verbose", verbose, "Show the debug log too (the same as --log-level debug).");
+
   try {
     cli.parse(argc, argv);
-  } catch (const CLI::ParseError& e) {
+    if (cli.count("--frames")) {
+      cl.frames = ParseWhole<int>("--frames", framesText, 1, INT_MAX);
+    }
+    cl.seedGiven = cli.count("--seed") > 0;
+    cl.seed = cl.seedGiven ? ParseWhole<uint64_t>("--seed", seedText, 0,
+                                                  std::numeric_limits<uint64_t>::max())
+                           : EntropySeed();
+    if (!every.empty()) {
+      cl.screenshotEvery = ParseWhole<int>("--screenshot-every", every[0], 1, INT_MAX);
+      cl.screenshotDir = every[1];
+      CheckFolder("--screenshot-every", cl.screenshotDir, "needs a folder name after N");
+    }
+    if (cli.count("--screenshot")) CheckWritableFile("--screenshot", cl.screenshot);
+    if (cli.count("--report")) CheckWritableFile("--report", cl.reportFile);
+    if (cli.count("--data-dir")) {
+      CheckFolder("--data-dir", cl.dataDir,
+                  "needs a folder name (leave the flag out to use the system's save folder)");
+    }
+    if (verbose && cli.count("--log-level")) {
+      throw Refusal("--verbose", "cannot go with --log-level (use one of them)");
+    }
+    cl.logLevel = verbose ? engine::LogLevel::kDebug : ParseLogLevel(logLevelText);
+  } catch (const CLI::CallForHelp& e) {
     return {std::nullopt, cli.exit(e)};
+  } catch (const CLI::ParseError& e) {
+    std::cerr << "nimbora: " << e.what() << " (nimbora --help lists the flags)\n";
+    return {std::nullopt, 2};
   } catch (const std::exception& e) {
     std::cerr << "nimbora: " << e.what() << "\n";
     return {std::nullopt, 2};
   }
-  cl.seedGiven = cli.count("--seed") > 0;
   if (!cl.autostart.empty() && cl.scene != "Main") {
     std::cerr << "nimbora: --autostart needs the Main scene\n";
     return {std::nullopt, 2};

@@ -1,8 +1,12 @@
 #pragma once
-// The flags of the nimbora program and their checks.
+// The flags of the nimbora program and their checks. Everything a flag names
+// is checked here, before a single frame runs: a run that would only fail at
+// its end (a screenshot that cannot be written) is refused at the start.
 #include <cstdint>
 #include <optional>
 #include <string>
+
+#include "engine/log.h"
 
 namespace app {
 
@@ -10,11 +14,13 @@ struct CommandLine {
   bool headless = false;
   /// Frames to run; 0 runs until the window closes (headless needs a number).
   int frames = 0;
-  uint64_t seed = 1;
+  /// The seed of the run: --seed, or one drawn from the system's entropy.
+  uint64_t seed = 0;
   bool seedGiven = false;
   std::string screenshot;
   int screenshotEvery = 0;
   std::string screenshotDir;
+  /// Empty: the system's save folder.
   std::string dataDir;
   std::string configFile;
   /// The scene to open: "Main" (the game) or "Gallery" (development).
@@ -26,6 +32,8 @@ struct CommandLine {
   /// What the bot plays: "classic", "challenge" or "alternate".
   std::string botMode = "classic";
   std::string reportFile;
+  /// The lowest level of log line shown on the terminal.
+  engine::LogLevel logLevel = engine::LogLevel::kInfo;
 };
 
 struct ParseResult {
@@ -34,7 +42,7 @@ struct ParseResult {
   int exitCode = 0;
 };
 
-/// Parses argv; prints help or the error itself.
+/// Parses argv; prints help, or the error itself as one line naming the flag.
 ParseResult ParseCommandLine(int argc, char** argv);
 
 }  // namespace app

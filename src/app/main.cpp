@@ -98,8 +98,10 @@ int RunGame(app::CommandLine cl) {
   engine::SystemWallClock realWallClock;
   engine::ManualClock headlessWallClock(realWallClock.LocalSecondsSince1970());
   if (cl.headless) engine.SetWallClock(&headlessWallClock);
-  engine::Log::Debug("Nimbora starting: seed {}, data in {}, settings from {}", cl.seed, cl.dataDir,
-                     configPath);
+  engine::Log::Info("Nimbora starting with seed {} ({}), data in {}", cl.seed,
+                    cl.seedGiven ? "from --seed" : "drawn at start; --seed replays this run",
+                    cl.dataDir);
+  engine::Log::Debug("Deployment settings from {}", configPath);
 
   so.headless = cl.headless;
   so.dataDir = cl.dataDir;
@@ -151,6 +153,7 @@ int RunGame(app::CommandLine cl) {
 int main(int argc, char** argv) {
   app::ParseResult parsed = app::ParseCommandLine(argc, argv);
   if (!parsed.options) return parsed.exitCode;
+  engine::Log::SetConsoleLevel(parsed.options->logLevel);
   int exitCode = RunGame(*parsed.options);
   // Releases what SDL keeps for the whole process (its D-Bus connection).
   SDL_Quit();

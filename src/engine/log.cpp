@@ -9,6 +9,7 @@ namespace {
 struct LogState {
   Log::Sink sink;
   bool console = true;
+  LogLevel consoleLevel = LogLevel::kInfo;
   std::shared_ptr<spdlog::logger> logger;
 
   spdlog::logger& Get() {
@@ -30,11 +31,17 @@ LogState& State() {
 
 void Log::Write(LogLevel level, std::string_view text) {
   LogState& s = State();
-  if (s.console) {
-    if (level == LogLevel::kError) {
-      s.Get().error("{}", text);
-    } else {
-      s.Get().debug("{}", text);
+  if (s.console && level >= s.consoleLevel) {
+    switch (level) {
+      case LogLevel::kError:
+        s.Get().error("{}", text);
+        break;
+      case LogLevel::kInfo:
+        s.Get().info("{}", text);
+        break;
+      case LogLevel::kDebug:
+        s.Get().debug("{}", text);
+        break;
     }
   }
   if (s.sink) s.sink(level, text);
@@ -46,6 +53,10 @@ void Log::SetSink(Sink sink) {
 
 void Log::SetConsoleEnabled(bool enabled) {
   State().console = enabled;
+}
+
+void Log::SetConsoleLevel(LogLevel level) {
+  State().consoleLevel = level;
 }
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #pragma once
-// The game's two-level log: debug for the story of a run, error for what went
-// wrong. Texts are for developers only, never shown to the player.
+// The game's log: debug for the story of a run, info for the few lines a
+// player running the program from a terminal wants (the seed, a missing sound
+// device), error for what went wrong. Texts are for developers only, never
+// shown to the player.
 #include <fmt/format.h>
 
 #include <functional>
@@ -9,7 +11,7 @@
 
 namespace engine {
 
-enum class LogLevel { kDebug, kError };
+enum class LogLevel { kDebug, kInfo, kError };
 
 class Log {
  public:
@@ -18,6 +20,10 @@ class Log {
   template <typename... Args>
   static void Debug(fmt::format_string<Args...> f, Args&&... args) {
     Write(LogLevel::kDebug, fmt::format(f, std::forward<Args>(args)...));
+  }
+  template <typename... Args>
+  static void Info(fmt::format_string<Args...> f, Args&&... args) {
+    Write(LogLevel::kInfo, fmt::format(f, std::forward<Args>(args)...));
   }
   template <typename... Args>
   static void Error(fmt::format_string<Args...> f, Args&&... args) {
@@ -31,6 +37,10 @@ class Log {
 
   /// Silences the console output, keeping the sink (benchmarks, the bot).
   static void SetConsoleEnabled(bool enabled);
+
+  /// The lowest level written to the console (info unless changed); the sink
+  /// sees every line whatever this is.
+  static void SetConsoleLevel(LogLevel level);
 };
 
 }  // namespace engine

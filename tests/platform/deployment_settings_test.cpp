@@ -30,6 +30,7 @@ TEST(DeploymentSettings, LocalDevelopmentFileLoadsWithItsCaResolvedBesideIt) {
             (fs::path(NIMBORA_SOURCE_DIR) / "build/wallet-dev/ca.crt").lexically_normal());
   EXPECT_EQ(s.httpConnectTimeoutSeconds, 10);
   EXPECT_EQ(s.httpStallTimeoutSeconds, 30);
+  EXPECT_EQ(s.httpRequestTimeoutSeconds, 60);
   EXPECT_EQ(s.httpMaxBodyBytes, 1024 * 1024);
   EXPECT_EQ(s.connectivityProbeUrl, "https://127.0.0.1:8443/api/v1/ping");
   EXPECT_EQ(s.connectivityCacheSeconds, 5);
@@ -41,7 +42,9 @@ TEST(DeploymentSettings, LocalDevelopmentFileLoadsWithItsCaResolvedBesideIt) {
 TEST(DeploymentSettings, AbsoluteAndEmptyCaFileAreKeptAsWritten) {
   TempDir dir("deploy-ca");
   json doc = json::parse(ReadBytes(kLocalDev));
-  for (const std::string ca : {"/etc/ssl/certs/ca-certificates.crt", ""}) {
+  const std::string absoluteCa = dir.File("ca.crt");
+  WriteBytes(absoluteCa, "not checked here");
+  for (const std::string& ca : {absoluteCa, std::string()}) {
     doc["caFile"] = ca;
     const std::string path = dir.File("settings.json");
     WriteBytes(path, doc.dump());
@@ -97,6 +100,12 @@ TEST(DeploymentSettings, RefusesBrokenFilesNamingTheFileAndTheField) {
          return j.dump();
        },
        "\"httpStallTimeoutSeconds\" is out of range"},
+      {"missing CA file",
+       [](json j) {
+         j["caFile"] = "no-such-ca.crt";
+         return j.dump();
+       },
+       "\"caFile\" names no file"},
       {"number for text",
        [](json j) {
          j["caFile"] = 5;
@@ -123,6 +132,79 @@ TEST(DeploymentSettings, RefusesBrokenFilesNamingTheFileAndTheField) {
     EXPECT_NE(error.find(c.expectedFragment), std::string::npos) << error;
     EXPECT_EQ(s.walletBaseUrl, "untouched");
   }
+}
+
+// Values of the right type that no deployment can mean: each is refused with
+// the field and what it accepts, before anything starts.
+TEST(DeploymentSettings, RefusesValuesOutsideTheirSensibleRange) {
+  TempDir dir("deploy-range");
+  json valid = json::parse(ReadBytes(kLocalDev));
+  valid["caFile"] = "";  // the copy's folder has no CA beside it
+  struct Case {
+    const char* field;
+    json value;
+    const char* expectedFragment;
+  };
+  const std::vector<Case> cases = {
+      {"httpStallTimeoutSeconds", 0, "is out of range (accepted: 1 to 600)"},
+      {"httpStallTimeoutSeconds", -3, "is out of range"},
+      {"httpConnectTimeoutSeconds", -1, "is out of range (accepted: 1 to 300)"},
+      {"httpConnectTimeoutSeconds", 2147483647, "is out of range"},
+      {"httpRequestTimeoutSeconds", 0, "is out of range (accepted: 1 to 3600)"},
+      {"httpMaxBodyBytes", -1, "is out of range (accepted: 1024 to 67108864)"},
+      {"httpMaxBodyBytes", 0, "is out of range"},
+      {"httpMaxBodyBytes", 100LL * 1024 * 1024, "is out of range"},
+      {"connectivityCacheSeconds", 0, "is out of range (accepted: 1 to 3600)"},
+      {"connectivityCacheSeconds", -5, "is out of range"},
+      {"walletBaseUrl", "http://127.0.0.1:8443", "must start with https://"},
+      {"walletBaseUrl", "", "is empty"},
+      {"walletBaseUrl", "https://", "has no host"},
+      {"walletBaseUrl", "https://:8443", "has no host"},
+      {"walletBaseUrl", "https://wallet example", "spaces"},
+      {"walletBaseUrl", "https://127.0.0.1:99999", "malformed port"},
+      {"walletBaseUrl", "https://127.0.0.1:", "malformed port"},
+      {"walletBaseUrl", "https://evil.test@127.0.0.1", "user name"},
+      {"walletBaseUrl", "https://127.0.0.1/?a=b", "query"},
+      {"walletBaseUrl", "https://wallet_host!/", "malformed host"},
+      {"connectivityProbeUrl", "ftp://127.0.0.1/ping", "must start with https://"},
+      {"connectivityProbeUrl", "https://127.0.0.1/ping#top", "fragment"},
+      {"connectivityProbeUrl", "https://[::1/ping", "malformed host"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.field) + " = " + c.value.dump());
+    json doc = valid;
+    doc[c.field] = c.value;
+    const std::string path = dir.File("settings.json");
+    WriteBytes(path, doc.dump());
+    DeploymentSettings s;
+    std::string error;
+    EXPECT_FALSE(LoadDeploymentSettings(path, s, error));
+    EXPECT_NE(error.find(path), std::string::npos) << error;
+    EXPECT_NE(error.find("\"" + std::string(c.field) + "\""), std::string::npos) << error;
+    EXPECT_NE(error.find(c.expectedFragment), std::string::npos) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+  }
+}
+
+TEST(DeploymentSettings, AcceptsTheEdgesOfEachRangeAndDefaultsTheRequestDeadline) {
+  TempDir dir("deploy-edges");
+  json doc = json::parse(ReadBytes(kLocalDev));
+  doc["caFile"] = "";
+  doc.erase("httpRequestTimeoutSeconds");
+  doc["httpConnectTimeoutSeconds"] = 1;
+  doc["httpStallTimeoutSeconds"] = 600;
+  doc["httpMaxBodyBytes"] = 1024;
+  doc["connectivityCacheSeconds"] = 3600;
+  doc["walletBaseUrl"] = "https://wallet.example.com";
+  doc["connectivityProbeUrl"] = "https://[::1]:8443/generate_204?x=1";
+  const std::string path = dir.File("settings.json");
+  WriteBytes(path, doc.dump());
+  DeploymentSettings s;
+  std::string error;
+  ASSERT_TRUE(LoadDeploymentSettings(path, s, error)) << error;
+  EXPECT_EQ(s.httpRequestTimeoutSeconds, 60);
+  EXPECT_EQ(s.httpMaxBodyBytes, 1024);
+  EXPECT_EQ(s.connectivityProbeUrl, "https://[::1]:8443/generate_204?x=1");
 }
 
 }  // namespace

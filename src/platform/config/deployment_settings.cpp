@@ -1,8 +1,13 @@
-#include <climits>
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "platform/config/deployment_settings_loader.h"
 
@@ -34,18 +39,41 @@ constexpr StringField kStringFields[] = {
     {"walletHomeUrl", &DeploymentSettings::walletHomeUrl},
 };
 
+// A whole-number field and the values that make sense for it. A field with a
+// default may be left out of the file; one without must be there.
 struct IntField {
   const char* name;
   int DeploymentSettings::*member;
+  int lo;
+  int hi;
+  std::optional<int> byDefault = std::nullopt;
 };
 
 constexpr IntField kIntFields[] = {
-    {"httpConnectTimeoutSeconds", &DeploymentSettings::httpConnectTimeoutSeconds},
-    {"httpStallTimeoutSeconds", &DeploymentSettings::httpStallTimeoutSeconds},
-    {"connectivityCacheSeconds", &DeploymentSettings::connectivityCacheSeconds},
+    {"httpConnectTimeoutSeconds", &DeploymentSettings::httpConnectTimeoutSeconds, 1, 300},
+    {"httpStallTimeoutSeconds", &DeploymentSettings::httpStallTimeoutSeconds, 1, 600},
+    {"httpRequestTimeoutSeconds", &DeploymentSettings::httpRequestTimeoutSeconds, 1, 3600, 60},
+    {"connectivityCacheSeconds", &DeploymentSettings::connectivityCacheSeconds, 1, 3600},
 };
 
+// The reply cap: at least a small reply, at most what a phone can hold twice.
 constexpr const char* kMaxBodyField = "httpMaxBodyBytes";
+constexpr long long kMinBodyBytes = 1024;
+constexpr long long kMaxBodyBytes = 64LL * 1024 * 1024;
+
+// Addresses the game sends its sign-in to or trusts for the connection check.
+struct UrlField {
+  const char* name;
+  std::string DeploymentSettings::*member;
+  /// A query ("?...") is allowed: the address is used as it is, never
+  /// extended with a path.
+  bool queryAllowed;
+};
+
+constexpr UrlField kUrlFields[] = {
+    {"walletBaseUrl", &DeploymentSettings::walletBaseUrl, false},
+    {"connectivityProbeUrl", &DeploymentSettings::connectivityProbeUrl, true},
+};
 
 // Reads an integer field within [lo, hi]; a float, a text or an out-of-range
 // number is refused rather than rounded or cut.
@@ -63,17 +91,76 @@ bool ReadInteger(const json& root, const char* name, long long lo, long long hi,
   bool inRange;
   if (it->is_number_unsigned()) {
     auto v = it->get<unsigned long long>();
-    inRange = v <= static_cast<unsigned long long>(hi);
+    // The parser reads every non-negative number as unsigned.
+    inRange = v <= static_cast<unsigned long long>(hi) && static_cast<long long>(v) >= lo;
     out = static_cast<long long>(v);
   } else {
     out = it->get<long long>();
     inRange = out >= lo && out <= hi;
   }
   if (!inRange) {
-    problem = "is out of range";
+    problem = fmt::format("is out of range (accepted: {} to {})", lo, hi);
     return false;
   }
   return true;
+}
+
+bool IsHostChar(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '.';
+}
+
+// "https://host[:port][/path][?query]" with a host of letters, digits, dots
+// and dashes (or a bracketed IPv6 address) and nothing that changes where the
+// request goes: no user part, no fragment, no spaces or control characters.
+std::string UrlProblem(const std::string& url, bool queryAllowed) {
+  static constexpr std::string_view kScheme = "https://";
+  if (url.empty()) return "is empty (an https:// address is needed)";
+  if (url.compare(0, kScheme.size(), kScheme) != 0) return "must start with https://";
+  for (char c : url) {
+    if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f) {
+      return "must not hold spaces or control characters";
+    }
+  }
+  if (url.find('#') != std::string::npos) return "must not hold a fragment (#)";
+  if (!queryAllowed && url.find('?') != std::string::npos) return "must not hold a query (?)";
+  std::string_view rest = std::string_view(url).substr(kScheme.size());
+  std::string_view authority = rest.substr(0, rest.find_first_of("/?"));
+  if (authority.find('@') != std::string_view::npos) return "must not hold a user name (@)";
+  std::string_view host = authority;
+  std::string_view port;
+  if (!host.empty() && host.front() == '[') {
+    size_t close = host.find(']');
+    if (close == std::string_view::npos) return "has a malformed host";
+    std::string_view inside = host.substr(1, close - 1);
+    bool ipv6 = !inside.empty() && std::all_of(inside.begin(), inside.end(), [](char c) {
+      return std::isxdigit(static_cast<unsigned char>(c)) || c == ':' || c == '.';
+    });
+    if (!ipv6) return "has a malformed host";
+    std::string_view after = host.substr(close + 1);
+    if (!after.empty() && after.front() != ':') return "has a malformed host";
+    if (!after.empty()) port = after.substr(1);
+    if (after.size() == 1) return "has a malformed port";
+  } else {
+    size_t colon = host.find(':');
+    if (colon != std::string_view::npos) {
+      port = host.substr(colon + 1);
+      if (port.empty()) return "has a malformed port";
+      host = host.substr(0, colon);
+    }
+    if (host.empty()) return "has no host";
+    if (!std::all_of(host.begin(), host.end(), IsHostChar) || host.front() == '.' ||
+        host.front() == '-' || host.find("..") != std::string_view::npos) {
+      return "has a malformed host";
+    }
+  }
+  if (!port.empty()) {
+    int n = 0;
+    auto [end, ec] = std::from_chars(port.data(), port.data() + port.size(), n);
+    if (ec != std::errc() || end != port.data() + port.size() || n < 1 || n > 65535) {
+      return "has a malformed port (accepted: 1 to 65535)";
+    }
+  }
+  return {};
 }
 
 }  // namespace
@@ -112,13 +199,21 @@ bool LoadDeploymentSettings(const std::string& path, DeploymentSettings& out, st
   std::string problem;
   long long v = 0;
   for (const IntField& f : kIntFields) {
-    if (!ReadInteger(root, f.name, INT_MIN, INT_MAX, v, problem)) return fieldFail(f.name, problem);
+    if (f.byDefault && !root.contains(f.name)) {
+      loaded.*f.member = *f.byDefault;
+      continue;
+    }
+    if (!ReadInteger(root, f.name, f.lo, f.hi, v, problem)) return fieldFail(f.name, problem);
     loaded.*f.member = static_cast<int>(v);
   }
-  if (!ReadInteger(root, kMaxBodyField, LONG_MIN, LONG_MAX, v, problem)) {
+  if (!ReadInteger(root, kMaxBodyField, kMinBodyBytes, kMaxBodyBytes, v, problem)) {
     return fieldFail(kMaxBodyField, problem);
   }
   loaded.httpMaxBodyBytes = static_cast<long>(v);
+  for (const UrlField& f : kUrlFields) {
+    std::string urlProblem = UrlProblem(loaded.*f.member, f.queryAllowed);
+    if (!urlProblem.empty()) return fieldFail(f.name, urlProblem);
+  }
 
   // The CA file is named relative to the settings file, so a checkout works
   // from any current folder.
@@ -127,6 +222,10 @@ bool LoadDeploymentSettings(const std::string& path, DeploymentSettings& out, st
     if (ca.is_relative()) {
       std::filesystem::path folder = std::filesystem::absolute(path, ec).parent_path();
       loaded.caFile = (folder / ca).lexically_normal().string();
+    }
+    // A missing CA file would only show as every request failing later.
+    if (!std::filesystem::is_regular_file(loaded.caFile, ec)) {
+      return fieldFail("caFile", "names no file: " + loaded.caFile);
     }
   }
   out = std::move(loaded);

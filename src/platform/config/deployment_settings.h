@@ -17,9 +17,11 @@ struct DeploymentSettings {
   /// the system's CAs.
   std::string caFile;
   /// HTTP limits: seconds to connect, seconds without progress before a
-  /// transfer is abandoned, and the largest reply body accepted.
+  /// transfer is abandoned, seconds a whole request may take however slowly
+  /// its bytes arrive, and the largest reply body accepted.
   int httpConnectTimeoutSeconds = 0;
   int httpStallTimeoutSeconds = 0;
+  int httpRequestTimeoutSeconds = 0;
   long httpMaxBodyBytes = 0;
 
   /// Address whose successful answer counts as a verified connection.

@@ -1,0 +1,131 @@
+#include "app/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Parsed {
+  app::ParseResult result;
+  std::string out;
+  std::string err;
+};
+
+// Runs the parser on "nimbora <args>", catching what it prints.
+Parsed Parse(std::vector<std::string> args) {
+  args.insert(args.begin(), "nimbora");
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  std::ostringstream out, err;
+  std::streambuf* oldOut = std::cout.rdbuf(out.rdbuf());
+  std::streambuf* oldErr = std::cerr.rdbuf(err.rdbuf());
+  app::ParseResult r = app::ParseCommandLine(static_cast<int>(argv.size()), argv.data());
+  std::cout.rdbuf(oldOut);
+  std::cerr.rdbuf(oldErr);
+  return {std::move(r), out.str(), err.str()};
+}
+
+class CommandLine : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ =
+        fs::path(NIMBORA_BINARY_DIR) / "test-tmp" / ("command-line-" + std::to_string(::getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  std::string In(const std::string& name) const { return (dir_ / name).string(); }
+
+  fs::path dir_;
+};
+
+// Each bad value gets one line that names the flag and what it accepts, and
+// nothing runs.
+TEST_F(CommandLine, RefusesBadValuesWithOneLineNamingTheFlag) {
+  std::ofstream(In("a-file")) << "x";
+  struct Case {
+    std::vector<std::string> args;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {{"--frames", "abc"}, "--frames: \"abc\" is not a whole number from 1 to 2147483647"},
+      {{"--frames", "0"}, "--frames: \"0\" is not a whole number from 1 to 2147483647"},
+      {{"--frames", "99999999999"}, "--frames: \"99999999999\" is not a whole number"},
+      {{"--frames", "12x"}, "--frames: \"12x\" is not a whole number"},
+      {{"--seed", "-1"}, "--seed: \"-1\" is not a whole number from 0 to 18446744073709551615"},
+      {{"--seed", "18446744073709551616"}, "--seed: \"18446744073709551616\" is not a whole"},
+      {{"--seed", "+5"}, "--seed: \"+5\" is not a whole number"},
+      {{"--screenshot-every", "0", In("shots")}, "--screenshot-every: \"0\" is not a whole"},
+      {{"--screenshot-every", "10", ""}, "--screenshot-every: needs a folder name"},
+      {{"--screenshot-every", "10", In("a-file")}, "is a file, not a folder"},
+      {{"--screenshot", In("missing/last.png")}, "--screenshot: the folder"},
+      {{"--screenshot", dir_.string()}, "--screenshot: \"" + dir_.string() + "\" is a folder"},
+      {{"--screenshot", ""}, "--screenshot: needs a file name"},
+      {{"--report", In("missing/report.json")}, "--report: the folder"},
+      {{"--data-dir", ""}, "--data-dir: needs a folder name"},
+      {{"--data-dir", In("a-file")}, "--data-dir: \"" + In("a-file") + "\" is a file"},
+      {{"--log-level", "loud"}, "--log-level"},
+      {{"-v", "--log-level", "error"}, "--verbose: cannot go with --log-level"},
+  };
+  for (const Case& c : cases) {
+    std::string shown;
+    for (const std::string& a : c.args) shown += a + " ";
+    SCOPED_TRACE(shown);
+    Parsed p = Parse(c.args);
+    EXPECT_FALSE(p.result.options);
+    EXPECT_EQ(p.result.exitCode, 2);
+    EXPECT_NE(p.err.find(c.expected), std::string::npos) << p.err;
+    EXPECT_EQ(std::count(p.err.begin(), p.err.end(), '\n'), 1) << p.err;
+    EXPECT_EQ(p.err.find("1797693"), std::string::npos) << p.err;
+  }
+}
+
+TEST_F(CommandLine, TakesGoodValuesAndTheEdgesOfEachRange) {
+  Parsed p = Parse({"--headless", "--frames", "2147483647", "--seed", "18446744073709551615",
+                    "--screenshot-every", "5", In("shots"), "--screenshot", In("last.png"),
+                    "--report", In("report.json"), "--data-dir", In("new-save"), "-v"});
+  ASSERT_TRUE(p.result.options) << p.err;
+  const app::CommandLine& cl = *p.result.options;
+  EXPECT_EQ(cl.frames, 2147483647);
+  EXPECT_EQ(cl.seed, 18446744073709551615ULL);
+  EXPECT_TRUE(cl.seedGiven);
+  EXPECT_EQ(cl.screenshotEvery, 5);
+  EXPECT_EQ(cl.screenshotDir, In("shots"));
+  EXPECT_EQ(cl.dataDir, In("new-save"));
+  EXPECT_EQ(cl.logLevel, engine::LogLevel::kDebug);
+
+  Parsed zero = Parse({"--seed", "0", "--log-level", "error"});
+  ASSERT_TRUE(zero.result.options) << zero.err;
+  EXPECT_EQ(zero.result.options->seed, 0u);
+  EXPECT_EQ(zero.result.options->logLevel, engine::LogLevel::kError);
+}
+
+// Without --seed each launch plays a different opening; the log level is info.
+TEST_F(CommandLine, WithoutSeedEachLaunchDrawsItsOwnAndLogsAtInfo) {
+  Parsed a = Parse({});
+  Parsed b = Parse({});
+  ASSERT_TRUE(a.result.options && b.result.options);
+  EXPECT_FALSE(a.result.options->seedGiven);
+  EXPECT_NE(a.result.options->seed, b.result.options->seed);
+  EXPECT_EQ(a.result.options->logLevel, engine::LogLevel::kInfo);
+}
+
+TEST_F(CommandLine, HelpNamesEachFlagsValuesOnce) {
+  Parsed p = Parse({"--help"});
+  EXPECT_FALSE(p.result.options);
+  EXPECT_EQ(p.result.exitCode, 0);
+  EXPECT_NE(p.out.find("--screenshot-every N DIR "), std::string::npos) << p.out;
+  EXPECT_EQ(p.out.find(" x 2"), std::string::npos) << p.out;
+  EXPECT_NE(p.out.find("--log-level LEVEL"), std::string::npos) << p.out;
+  EXPECT_NE(p.out.find("-v,--verbose"), std::string::npos) << p.out;
+}
+
+}  // namespace
