@@ -131,6 +131,21 @@ ParseResult ParseCommandLine(int argc, char** argv) {
                  "run after each challenge level).")
       ->check(CLI::IsMember({"classic", "challenge", "alternate"}))
       ->option_text("MODE");
+  cli.add_option("--bot-skill", cl.botSkill,
+                 "How well the bot plays: perfect (default: reads the physics, reacts at once) "
+                 "or human (sees only the picture, reacts late, moves a thumb's speed, aims "
+                 "with a wobble).")
+      ->check(CLI::IsMember({"perfect", "human"}))
+      ->option_text("SKILL");
+  cli.add_option("--bot-reaction-ms", cl.botReactionMs,
+                 "The human bot's mean reaction time in milliseconds (default 220).")
+      ->check(CLI::Range(50, 1000))
+      ->option_text("MS");
+  cli.add_option("--bot-finger-speed", cl.botFingerSpeed,
+                 "The human bot's fastest finger travel in screen heights per second "
+                 "(default 1.5).")
+      ->check(CLI::Range(0.1, 20.0))
+      ->option_text("SCREENS");
   cli.add_option("--report", cl.reportFile,
                  "Write a JSON summary to FILE when the program ends: frames, game seconds, "
                  "runs started and ended, best score, final state, challenge level, frame cost.")

@@ -31,6 +31,11 @@ struct CommandLine {
   bool bot = false;
   /// What the bot plays: "classic", "challenge" or "alternate".
   std::string botMode = "classic";
+  /// How well the bot plays: "perfect" or "human".
+  std::string botSkill = "perfect";
+  /// The human bot's limits: reaction time and thumb speed.
+  int botReactionMs = 220;
+  float botFingerSpeed = 1.5f;
   std::string reportFile;
   /// The lowest level of log line shown on the terminal.
   engine::LogLevel logLevel = engine::LogLevel::kInfo;

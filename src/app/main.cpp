@@ -9,6 +9,7 @@
 
 #include "app/bot/autoplay_bot.h"
 #include "app/bot/bot_mode.h"
+#include "app/bot/bot_skill.h"
 #include "app/command_line.h"
 #include "app/frame_loop.h"
 #include "app/report/run_report.h"
@@ -123,6 +124,9 @@ int RunGame(app::CommandLine cl) {
   if (cl.bot) {
     app::BotOptions bo;
     bo.mode = app::ParseBotMode(cl.botMode).value_or(app::BotMode::kClassic);
+    bo.skill = app::ParseBotSkill(cl.botSkill).value_or(app::BotSkill::kPerfect);
+    bo.human.reactionSeconds = static_cast<float>(cl.botReactionMs) / 1000.0f;
+    bo.human.fingerScreensPerSecond = cl.botFingerSpeed;
     bot = std::make_unique<app::AutoplayBot>(services->input(), scenes::CurrentMainSceneRefs, bo);
     engine.AddSystem(bot.get());
   }

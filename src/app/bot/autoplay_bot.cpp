@@ -28,7 +28,9 @@ constexpr float kScreenMargin = 2.0f;
 }  // namespace
 
 AutoplayBot::AutoplayBot(engine::InputSystem& input, RefsProvider refs, BotOptions options)
-    : input_(input), refs_(std::move(refs)), options_(options) {}
+    : input_(input), refs_(std::move(refs)), options_(options) {
+  if (options_.skill == BotSkill::kHuman) human_ = std::make_unique<HumanSkill>(options_.human);
+}
 
 void AutoplayBot::OnSceneUnloading(engine::Engine&, engine::Scene&) {
   // The input system drops the gesture with the scene.
@@ -48,8 +50,11 @@ bool AutoplayBot::OnScreen(engine::Vec2 world) const {
          px.y <= static_cast<float>(v.screenHeight) - kScreenMargin;
 }
 
-void AutoplayBot::PollEvents(engine::Engine&) {
+void AutoplayBot::PollEvents(engine::Engine& engine) {
   ++frame_;
+  now_ = engine.time.unscaledTime;
+  dt_ = engine.time.unscaledDeltaTime;
+  if (human_ && !human_->seeded()) human_->Seed(engine.random.NextU32());
   const scenes::MainSceneRefs* refs = refs_ ? refs_() : nullptr;
   if (tapHeld_) {
     // Second half of a tap: the release at the same spot makes the click.
@@ -65,7 +70,7 @@ void AutoplayBot::PollEvents(engine::Engine&) {
   const bool drives =
       state == MainController::GameState::PLAYING || state == MainController::GameState::LOADED;
   if (drives && refs->dragArea && refs->protection) {
-    PlayFrame(*refs);
+    PlayFrame(*refs, now_);
     return;
   }
   if (finger_ != Finger::kUp) {
@@ -78,19 +83,27 @@ void AutoplayBot::PollEvents(engine::Engine&) {
 void AutoplayBot::Lift() {
   input_.InjectPointerUp(ToScreen(fingerWorld_));
   finger_ = Finger::kUp;
+  if (human_) human_->Lifted(now_);
 }
 
-void AutoplayBot::PlayFrame(const scenes::MainSceneRefs& refs) {
+void AutoplayBot::PlayFrame(const scenes::MainSceneRefs& refs, double now) {
   const bool playing = MainController::IsPlaying();
-  view_.Read(refs, playing);
   const ProtectionController& drag = *refs.dragArea;
-  target_ = policy_.Decide(view_, drag.limitSize);
+  if (human_) {
+    human_->See(refs, playing, now);
+    const WorldView& seen = human_->Perceived();
+    target_ = human_->Aim(policy_.Decide(seen, drag.limitSize), now);
+  } else {
+    view_.Read(refs, playing);
+    target_ = policy_.Decide(view_, drag.limitSize);
+  }
 
   switch (finger_) {
     case Finger::kUp: {
+      if (human_ && !human_->ReadyToPress(now)) return;
       // Press where the shield is: the finger then has the whole screen to
       // follow the target in, since the drag box lies inside it.
-      engine::Vec2 at = view_.shield;
+      engine::Vec2 at = refs.protection->transform().position();
       if (!OnScreen(at)) at = {0.0f, 0.0f};
       fingerWorld_ = at;
       input_.InjectPointerDown(ToScreen(at));
@@ -108,7 +121,7 @@ void AutoplayBot::PlayFrame(const scenes::MainSceneRefs& refs) {
         if (toward.Length() < 1e-3f) toward = {0.0f, 1.0f};
         engine::Vec2 next = fingerWorld_ + toward.Normalized() * kDragStartDistance;
         if (!OnScreen(next)) next = fingerWorld_ - toward.Normalized() * kDragStartDistance;
-        fingerWorld_ = next;
+        fingerWorld_ = Travel(next);
         input_.InjectPointerMove(ToScreen(fingerWorld_));
         return;
       }
@@ -123,7 +136,7 @@ void AutoplayBot::PlayFrame(const scenes::MainSceneRefs& refs) {
       }
       // The controller moves the shield by the finger's travel from the
       // anchor it keeps (and re-anchors at the box edges).
-      const engine::Vec2 finger = drag.lastMousePosition + (target_ - drag.lastPos);
+      const engine::Vec2 finger = Travel(drag.lastMousePosition + (target_ - drag.lastPos));
       if (!OnScreen(finger)) {
         // No room left for the finger: lift and press again on the shield.
         Lift();
@@ -134,6 +147,14 @@ void AutoplayBot::PlayFrame(const scenes::MainSceneRefs& refs) {
       return;
     }
   }
+}
+
+engine::Vec2 AutoplayBot::Travel(engine::Vec2 to) const {
+  if (!human_) return to;
+  const engine::Viewport& v = input_.viewport();
+  const float screenHeight = std::fabs(v.ScreenToWorld({0, 0}).y -
+                                       v.ScreenToWorld({0, static_cast<float>(v.screenHeight)}).y);
+  return human_->FingerStep(fingerWorld_, to, dt_, screenHeight);
 }
 
 bool AutoplayBot::TapIfShown(engine::Button* button) {

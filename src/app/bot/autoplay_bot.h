@@ -9,12 +9,16 @@
 // injects is handled by the InputSystem's PollEvents. Added before the input
 // system, its events act in the same frame; added after, in the next.
 //
-// Deterministic: it draws no random numbers and reads no clock; its timing is
-// counted in frames.
+// Deterministic: the perfect bot draws no random numbers and reads no clock;
+// its timing is counted in frames. The human skill draws from a generator
+// seeded from the engine's and times itself by the engine's unscaled time.
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "app/bot/bot_mode.h"
+#include "app/bot/bot_skill.h"
+#include "app/bot/human_skill.h"
 #include "app/bot/shield_policy.h"
 #include "app/bot/world_view.h"
 #include "engine/engine.h"
@@ -34,6 +38,9 @@ struct BotOptions {
   BotMode mode = BotMode::kClassic;
   /// Frames between the taps on buttons, so a screen has time to change.
   int tapCooldownFrames = 30;
+  BotSkill skill = BotSkill::kPerfect;
+  /// The limits of the human skill.
+  HumanSkillOptions human;
 };
 
 class AutoplayBot : public engine::EngineSystem {
@@ -53,15 +60,20 @@ class AutoplayBot : public engine::EngineSystem {
   int dragsBegun() const { return dragsBegun_; }
   /// Where the policy wants the shield (world), for tests and screenshots.
   engine::Vec2 shieldTarget() const { return target_; }
+  /// The human skill in use (nullptr for the perfect bot), for tests.
+  const HumanSkill* human() const { return human_.get(); }
 
  private:
   enum class Finger { kUp, kPressed, kDragging };
 
-  void PlayFrame(const scenes::MainSceneRefs& refs);
+  void PlayFrame(const scenes::MainSceneRefs& refs, double now);
   bool PressButtons(const scenes::MainSceneRefs& refs);
   bool TapIfShown(engine::Button* button);
   engine::Button* HomeButtonForNextRun(const scenes::MainSceneRefs& refs);
   void Lift();
+  /// Where the finger gets to this frame on its way to `to`: at once for the
+  /// perfect bot, at a thumb's speed for the human one.
+  engine::Vec2 Travel(engine::Vec2 to) const;
   engine::Vec2 ToScreen(engine::Vec2 world) const;
   bool OnScreen(engine::Vec2 world) const;
 
@@ -70,6 +82,9 @@ class AutoplayBot : public engine::EngineSystem {
   BotOptions options_;
   WorldView view_;
   ShieldPolicy policy_;
+  std::unique_ptr<HumanSkill> human_;
+  double now_ = 0;
+  float dt_ = 0;
 
   int64_t frame_ = 0;
   int64_t lastTapFrame_ = -1000000;

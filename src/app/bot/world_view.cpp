@@ -43,7 +43,7 @@ float EnclosingRadius(const engine::Rigidbody2D& body, float fallback) {
 
 }  // namespace
 
-void WorldView::Read(const scenes::MainSceneRefs& refs, bool playing) {
+void WorldView::Read(const scenes::MainSceneRefs& refs, bool playing, Sight sight) {
   obstacles.clear();
   rubies.clear();
 
@@ -84,17 +84,20 @@ void WorldView::Read(const scenes::MainSceneRefs& refs, bool playing) {
     SeenObstacle seen;
     seen.key = (uint64_t{o.id().index} << 32) | o.id().generation;
     seen.position = t->position();
-    seen.velocity = body->velocity();
+    seen.radius = EnclosingRadius(*body, 0.5f);
+    obstacles.push_back(seen);
+    if (sight == Sight::kDrawn) continue;
+
+    SeenObstacle& moving = obstacles.back();
+    moving.velocity = body->velocity();
     const auto* behaviour = o.GetComponent<Obstacle>();
     const bool rides = body->isKinematic() || (behaviour && behaviour->noGravity);
     if (rides) {
       // Riding bodies are carried by the track, not by their own velocity.
-      if (playing) seen.velocity.y -= track_motion::kRideSpeed;
+      if (playing) moving.velocity.y -= track_motion::kRideSpeed;
     } else if (body->isDynamic()) {
-      seen.acceleration = {0, kGravity * body->gravityScale()};
+      moving.acceleration = {0, kGravity * body->gravityScale()};
     }
-    seen.radius = EnclosingRadius(*body, 0.5f);
-    obstacles.push_back(seen);
   }
 }
 

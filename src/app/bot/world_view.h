@@ -40,9 +40,13 @@ struct WorldView {
   std::vector<SeenObstacle> obstacles;
   std::vector<engine::Vec2> rubies;
 
+  /// What a reading takes in: everything the physics knows, or only what is
+  /// drawn (positions and sizes; motion left at zero for the reader to judge).
+  enum class Sight { kPhysics, kDrawn };
+
   /// Fills the view from the scene's refs. `playing`: the track is moving, so
   /// riding obstacles move with it.
-  void Read(const scenes::MainSceneRefs& refs, bool playing);
+  void Read(const scenes::MainSceneRefs& refs, bool playing, Sight sight = Sight::kPhysics);
 
  private:
   std::vector<engine::Transform*> walk_;

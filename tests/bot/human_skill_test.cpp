@@ -1,0 +1,164 @@
+// The human skill of the autoplay bot: a thumb that travels no faster than
+// its setting, eyes that notice a change only after the reaction time, and
+// play that repeats for a seed, in the real Main scene.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/bot/human_skill.h"
+#include "bot/real_scene_fixture.h"
+#include "engine/game_object.h"
+#include "player/protection.h"
+#include "player/protection_controller.h"
+
+namespace {
+
+using bot_test::RealGame;
+using State = MainController::GameState;
+
+constexpr float kScreenHeight = 19.2f;
+
+bool Playing() {
+  return MainController::gameState == State::PLAYING;
+}
+
+app::BotOptions Human(app::HumanSkillOptions skill = {}) {
+  app::BotOptions options;
+  options.skill = app::BotSkill::kHuman;
+  options.human = skill;
+  return options;
+}
+
+TEST(HumanSkill, FingerTravelsAtMostItsSpeed) {
+  app::HumanSkillOptions o;
+  o.fingerScreensPerSecond = 1.5f;
+  const app::HumanSkill skill(o);
+  const float perTenth = 1.5f * kScreenHeight * 0.1f;
+  struct Case {
+    engine::Vec2 from, to;
+    float dt;
+    engine::Vec2 expected;
+  } cases[] = {
+      {{0, 0}, {10, 0}, 0.1f, {perTenth, 0}},  // far: a tenth of a second's travel
+      {{0, 0}, {0, -10}, 0.2f, {0, -2 * perTenth}},
+      {{1, 1}, {1.5f, 1}, 0.1f, {1.5f, 1}},  // near: arrives
+      {{1, 1}, {5, 5}, 0.0f, {1, 1}},        // no time, no travel
+  };
+  for (const Case& c : cases) {
+    const engine::Vec2 got = skill.FingerStep(c.from, c.to, c.dt, kScreenHeight);
+    EXPECT_NEAR(got.x, c.expected.x, 1e-4f);
+    EXPECT_NEAR(got.y, c.expected.y, 1e-4f);
+  }
+}
+
+TEST(HumanSkill, AimWobblesWithinItsSpreadAndHoldsAWhile) {
+  app::HumanSkillOptions o;
+  o.aimNoise = 0.1f;
+  app::HumanSkill skill(o);
+  skill.Seed(3);
+  const engine::Vec2 first = skill.Aim({2, 2}, 0.0);
+  EXPECT_EQ(skill.Aim({2, 2}, 0.1), first) << "the wobble holds for a moment";
+  float farthest = 0;
+  bool moved = false;
+  for (int i = 1; i <= 200; ++i) {
+    const engine::Vec2 a = skill.Aim({2, 2}, i * 0.3);
+    farthest = std::max(farthest, Distance(a, {2, 2}));
+    moved = moved || a != first;
+  }
+  EXPECT_TRUE(moved);
+  EXPECT_LT(farthest, 0.6f) << "six spreads would be more than a hand shakes";
+}
+
+TEST(HumanSkill, RegripsOnlyAfterItsPause) {
+  app::HumanSkillOptions o;
+  o.regripSeconds = 0.15f;
+  app::HumanSkill skill(o);
+  skill.Lifted(2.0);
+  EXPECT_FALSE(skill.ReadyToPress(2.1));
+  EXPECT_TRUE(skill.ReadyToPress(2.16));
+}
+
+TEST(HumanSkill, MovesTheFingerNoFasterThanAThumb) {
+  app::HumanSkillOptions o;
+  o.fingerScreensPerSecond = 1.0f;
+  RealGame game(4, "human-thumb", Human(o));
+  ASSERT_TRUE(game.ok());
+  ASSERT_TRUE(game.RunUntil(Playing, 10 * 60));
+  engine::InputSystem& input = game.input();
+  auto finger = [&] { return input.viewport().ScreenToWorld(input.pointerPosition()); };
+  bool wasDown = false;
+  engine::Vec2 last;
+  float fastest = 0;
+  for (int i = 0; i < 20 * 60 && Playing(); ++i) {
+    game.Frames(1);
+    if (wasDown && input.pointerDown()) fastest = std::max(fastest, Distance(finger(), last));
+    wasDown = input.pointerDown();
+    last = finger();
+  }
+  EXPECT_GT(game.bot().dragsBegun(), 0);
+  EXPECT_GT(fastest, 0.1f) << "the finger moved";
+  EXPECT_LE(fastest, 1.0f * kScreenHeight / 60.0f + 1e-3f);
+}
+
+TEST(HumanSkill, NoticesAJumpOnlyAfterItsReactionTime) {
+  app::HumanSkillOptions o;
+  o.reactionSeconds = 0.22f;
+  o.reactionSpreadSeconds = 0;
+  RealGame game(6, "human-reaction", Human(o));
+  ASSERT_TRUE(game.ok());
+  ASSERT_TRUE(game.RunUntil(Playing, 10 * 60));
+  const app::HumanSkill* skill = game.bot().human();
+  ASSERT_NE(skill, nullptr);
+  // Wait for a piece the player has been watching.
+  auto watched = [&]() -> const app::SeenObstacle* {
+    for (const app::SeenObstacle& o : skill->Perceived().obstacles) {
+      if (o.position.y > 1 && o.position.y < 8) return &o;
+    }
+    return nullptr;
+  };
+  ASSERT_TRUE(game.RunUntil([&] { return watched() != nullptr; }, 20 * 60));
+  const uint64_t key = watched()->key;
+  engine::Transform* piece = nullptr;
+  for (engine::Transform* t : game.refs().spawnRegion->children()) {
+    const engine::ObjectId id = t->gameObject().id();
+    if (((uint64_t{id.index} << 32) | id.generation) == key) piece = t;
+  }
+  ASSERT_NE(piece, nullptr);
+
+  // The piece jumps three units sideways.
+  const engine::Vec2 was = piece->position();
+  piece->SetPosition({was.x > 0 ? was.x - 3 : was.x + 3, was.y});
+  auto seenAt = [&]() -> engine::Vec2 {
+    for (const app::SeenObstacle& o : skill->Perceived().obstacles) {
+      if (o.key == key) return o.position;
+    }
+    return {100, 100};
+  };
+  game.Frames(6);  // 0.1 s: still where it was going
+  EXPECT_LT(std::fabs(seenAt().x - was.x), 0.5f);
+  game.Frames(21);  // 0.45 s: seen where it is
+  EXPECT_LT(std::fabs(seenAt().x - piece->position().x), 0.5f);
+}
+
+TEST(HumanSkill, SameSeedPlaysTheSameGame) {
+  auto trace = [](const char* folder) {
+    RealGame game(12, folder, Human());
+    std::vector<float> samples;
+    if (!game.ok()) return samples;
+    for (int i = 0; i < 25 * 60; ++i) {
+      game.Frames(1);
+      if (i % 20 == 0) {
+        const engine::Vec2 p = game.refs().protection->transform().position();
+        samples.push_back(p.x);
+        samples.push_back(p.y);
+      }
+    }
+    samples.push_back(static_cast<float>(MainController::gameState));
+    return samples;
+  };
+  const std::vector<float> a = trace("human-same-a");
+  ASSERT_FALSE(a.empty());
+  EXPECT_EQ(a, trace("human-same-b"));
+}
+
+}  // namespace
