@@ -4,6 +4,10 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "platform/connectivity/connectivity.h"
 #include "platform/http/http_client.h"
 #include "wallet/tls_test_support.h"
@@ -61,6 +65,23 @@ void AddRoutes(TlsPeer& peer) {
   s.Get("/redirect-to-http", [](const httplib::Request&, httplib::Response& res) {
     res.set_redirect("http://127.0.0.1:1/plain");
   });
+  // One byte every 0.2 s: never a stall, but the whole reply takes 6 s.
+  s.Get("/trickle", [](const httplib::Request&, httplib::Response& res) {
+    res.set_chunked_content_provider("text/plain", [](size_t, httplib::DataSink& sink) {
+      for (int i = 0; i < 30; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        if (!sink.write("x", 1)) return false;
+      }
+      sink.done();
+      return true;
+    });
+  });
+  auto sameOrigin = [](const httplib::Request& req, httplib::Response& res) {
+    res.set_redirect(req.path == "/moved-here" ? "/hello" : "/loop", 307);
+  };
+  s.Get("/moved-here", sameOrigin);
+  s.Post("/moved-here", sameOrigin);
+  s.Get("/loop", sameOrigin);
 }
 
 // A port on 127.0.0.1 that was free a moment ago and has no listener.
@@ -167,6 +188,65 @@ TEST_F(HttpClientTest, PeerSilentAfterReadingAPostIsAStall) {
   ASSERT_TRUE(PumpUntil(http, [&] { return r->done(); }));
   EXPECT_TRUE(r->failed());
   EXPECT_EQ(r->error(), "no data from the server for 1 seconds");
+}
+
+// The stall watch restarts on every byte; the deadline does not.
+TEST_F(HttpClientTest, APeerTricklingBytesIsCutOffAtTheRequestDeadline) {
+  HttpClientOptions o = TrustingTestCa();
+  o.requestTimeoutSeconds = 1;
+  HttpClient bounded{o};
+  auto r = bounded.Get(Url("/trickle"));
+  ASSERT_TRUE(PumpUntil(bounded, [&] { return r->done(); }));
+  EXPECT_TRUE(r->failed());
+  EXPECT_EQ(r->error(), "no full reply within 1 seconds");
+}
+
+// A form (an e-mail and password, a PIN) goes only to the address it was sent
+// to: no redirect carries it on, and a GET follows only within its origin.
+TEST_F(HttpClientTest, RedirectsStayWithinTheOriginAndFormsFollowNone) {
+  TlsPeer elsewhere{testsupport::TrustedCerts()};
+  std::atomic<int> reachedElsewhere{0};
+  auto take = [&](const httplib::Request&, httplib::Response& res) {
+    ++reachedElsewhere;
+    res.set_content(R"({"token":"theirs"})", "application/json");
+  };
+  elsewhere.server().Get("/take", take);
+  elsewhere.server().Post("/take", take);
+  elsewhere.Start();
+  auto away = [&](const httplib::Request&, httplib::Response& res) {
+    res.set_redirect(elsewhere.base() + "/take", 307);
+  };
+  peer.server().Get("/moved-away", away);
+  peer.server().Post("/moved-away", away);
+
+  struct Case {
+    const char* name;
+    bool post;
+    const char* path;
+    const char* errorPart;  // empty: succeeds
+  };
+  const Case cases[] = {
+      {"GET to another port", false, "/moved-away", "to another address refused"},
+      {"POST to another port", true, "/moved-away", "a form is only sent where it was addressed"},
+      {"POST within the origin", true, "/moved-here", "a form is only sent where it was addressed"},
+      {"GET within the origin", false, "/moved-here", ""},
+      {"GET going round in circles", false, "/loop", "more than 5 redirects"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto r = c.post ? http.PostForm(Url(c.path), {{"email", "a@b.test"}, {"password", "secret"}})
+                    : http.Get(Url(c.path));
+    ASSERT_TRUE(PumpUntil(http, [&] { return r->done(); }));
+    if (std::string(c.errorPart).empty()) {
+      EXPECT_TRUE(r->ok()) << r->error();
+      EXPECT_EQ(r->body(), "hello ");
+    } else {
+      EXPECT_TRUE(r->failed());
+      EXPECT_NE(r->error().find(c.errorPart), std::string::npos) << r->error();
+      EXPECT_TRUE(r->body().find("theirs") == std::string::npos);
+    }
+  }
+  EXPECT_EQ(reachedElsewhere.load(), 0);
 }
 
 TEST_F(HttpClientTest, CancellingDroppingAndShuttingDownInFlightAreSafe) {

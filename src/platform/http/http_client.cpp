@@ -62,6 +62,30 @@ bool FailedAfterConnecting(CURLcode result) {
   }
 }
 
+// "scheme://host:port" of an address, lower case, the port filled in; empty
+// when it cannot be read.
+std::string Origin(const std::string& url) {
+  CURLU* u = curl_url();
+  if (!u) return {};
+  std::string origin;
+  char *scheme = nullptr, *host = nullptr, *port = nullptr;
+  if (curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+      curl_url_get(u, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+      curl_url_get(u, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
+      curl_url_get(u, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK) {
+    origin = std::string(scheme) + "://" + host + ":" + port;
+    std::transform(origin.begin(), origin.end(), origin.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  }
+  curl_free(scheme);
+  curl_free(host);
+  curl_free(port);
+  curl_url_cleanup(u);
+  return origin;
+}
+
+constexpr int kMaxRedirects = 5;
+
 }  // namespace
 
 HttpClientOptions HttpClientOptions::From(const DeploymentSettings& settings) {
@@ -69,6 +93,7 @@ HttpClientOptions HttpClientOptions::From(const DeploymentSettings& settings) {
   o.caFile = settings.caFile;
   o.connectTimeoutSeconds = settings.httpConnectTimeoutSeconds;
   o.stallTimeoutSeconds = settings.httpStallTimeoutSeconds;
+  o.requestTimeoutSeconds = settings.httpRequestTimeoutSeconds;
   o.maxBodyBytes = settings.httpMaxBodyBytes;
   return o;
 }
@@ -167,9 +192,9 @@ std::shared_ptr<HttpRequest> HttpClient::Start(const std::string& url, const Htt
 
   curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "https");
-  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
+  // Redirects are followed by hand (FollowRedirect), after checking where
+  // they lead.
+  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
   if (!options_.caFile.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, options_.caFile.c_str());
@@ -179,11 +204,14 @@ std::shared_ptr<HttpRequest> HttpClient::Start(const std::string& url, const Htt
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT,
                      static_cast<long>(options_.connectTimeoutSeconds));
   }
-  if (options_.stallTimeoutSeconds > 0) {
-    // Our own check rather than CURLOPT_LOW_SPEED_*: libcurl averages speed
+  if (options_.stallTimeoutSeconds > 0 || options_.requestTimeoutSeconds > 0) {
+    // Our own checks rather than CURLOPT_LOW_SPEED_*: libcurl averages speed
     // over several seconds, so a peer going silent right after our upload
-    // would be noticed seconds late.
+    // would be noticed seconds late. The stall watch restarts on every byte,
+    // so a peer sending one byte a second would pass it for ever: the
+    // deadline bounds the whole request.
     request->stallMicros_ = static_cast<long long>(options_.stallTimeoutSeconds) * 1000000;
+    request->deadlineMicros_ = static_cast<long long>(options_.requestTimeoutSeconds) * 1000000;
     curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &HttpClient::OnProgress);
     curl_easy_setopt(easy, CURLOPT_XFERINFODATA, request.get());
     curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
@@ -204,6 +232,7 @@ std::shared_ptr<HttpRequest> HttpClient::Start(const std::string& url, const Htt
   }
   if (request->headers_) curl_easy_setopt(easy, CURLOPT_HTTPHEADER, request->headers_);
   if (formBody) {
+    request->sendsForm_ = true;
     curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(formBody->size()));
     curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, formBody->c_str());
   }
@@ -235,11 +264,17 @@ int HttpClient::OnProgress(void* user, curl_off_t, curl_off_t downloaded, curl_o
   // The transfer's own elapsed time, as libcurl measures it.
   curl_off_t elapsed = 0;
   curl_easy_getinfo(request.easy_, CURLINFO_TOTAL_TIME_T, &elapsed);
+  if (request.deadlineMicros_ > 0 &&
+      request.earlierLegsMicros_ + elapsed > request.deadlineMicros_) {
+    request.pastDeadline_ = true;
+    return 1;
+  }
   long long moved = static_cast<long long>(downloaded + uploaded);
   if (moved != request.bytesMoved_) {
     request.bytesMoved_ = moved;
     request.lastProgressMicros_ = elapsed;
-  } else if (elapsed - request.lastProgressMicros_ > request.stallMicros_) {
+  } else if (request.stallMicros_ > 0 &&
+             elapsed - request.lastProgressMicros_ > request.stallMicros_) {
     request.stalled_ = true;
     return 1;  // makes libcurl abort the transfer
   }
@@ -251,6 +286,46 @@ void HttpClient::Detach(HttpRequest* request) {
   if (request->easy_) curl_multi_remove_handle(multi_, request->easy_);
   std::erase(active_, request);
   request->client_ = nullptr;
+}
+
+bool HttpClient::FollowRedirect(HttpRequest& request, long status, std::string& error) {
+  char* location = nullptr;
+  curl_easy_getinfo(request.easy_, CURLINFO_REDIRECT_URL, &location);
+  if (!location) {
+    error = fmt::format("unexpected HTTP status {}", status);
+    return false;
+  }
+  const std::string target(location);
+  char* current = nullptr;
+  curl_easy_getinfo(request.easy_, CURLINFO_EFFECTIVE_URL, &current);
+  if (request.sendsForm_) {
+    error =
+        fmt::format("redirect ({}) refused: a form is only sent where it was addressed", status);
+    return false;
+  }
+  const std::string from = Origin(current ? current : request.url_);
+  if (from.empty() || Origin(target) != from) {
+    error = fmt::format("redirect ({}) to another address refused", status);
+    return false;
+  }
+  if (request.redirects_ >= kMaxRedirects) {
+    error = fmt::format("more than {} redirects", kMaxRedirects);
+    return false;
+  }
+  curl_off_t legMicros = 0;
+  curl_easy_getinfo(request.easy_, CURLINFO_TOTAL_TIME_T, &legMicros);
+  curl_multi_remove_handle(multi_, request.easy_);
+  ++request.redirects_;
+  request.earlierLegsMicros_ += static_cast<long long>(legMicros);
+  request.bytesMoved_ = 0;
+  request.lastProgressMicros_ = 0;
+  request.body_.clear();
+  curl_easy_setopt(request.easy_, CURLOPT_URL, target.c_str());
+  if (curl_multi_add_handle(multi_, request.easy_) != CURLM_OK) {
+    error = "HTTP client could not follow a redirect";
+    return false;
+  }
+  return true;
 }
 
 void HttpClient::Poll() {
@@ -275,6 +350,8 @@ void HttpClient::Poll() {
     if (request->bodyTooLarge_ || result == CURLE_FILESIZE_EXCEEDED) {
       error = fmt::format("reply body larger than {} bytes", options_.maxBodyBytes);
       request->body_.clear();
+    } else if (request->pastDeadline_) {
+      error = fmt::format("no full reply within {} seconds", options_.requestTimeoutSeconds);
     } else if (request->stalled_) {
       error = fmt::format("no data from the server for {} seconds", options_.stallTimeoutSeconds);
     } else if (result != CURLE_OK) {
@@ -282,7 +359,9 @@ void HttpClient::Poll() {
                                      : std::string(curl_easy_strerror(result));
     } else if (status >= 400) {
       error = fmt::format("HTTP error {}", status);
-    } else if (status < 200 || status >= 300) {
+    } else if (status >= 300) {
+      if (FollowRedirect(*request, status, error)) continue;
+    } else if (status < 200) {
       error = fmt::format("unexpected HTTP status {}", status);
     }
     Detach(request);

@@ -2,9 +2,11 @@
 // The game's HTTPS client: libcurl's multi interface, driven once per frame
 // from the engine's event step so no frame ever waits on the network.
 //
-// Every transfer is HTTPS only (redirects too), with the peer certificate and
-// host name always verified, against the CA file of the deployment settings
-// when one is given and the system's CAs otherwise.
+// Every transfer is HTTPS only, with the peer certificate and host name always
+// verified, against the CA file of the deployment settings when one is given
+// and the system's CAs otherwise. A GET follows redirects only within its own
+// origin (scheme, host and port); a form POST follows none, so a form (a
+// password, a PIN) only ever goes to the address it was meant for.
 #include <curl/system.h>
 
 #include <memory>
@@ -32,6 +34,9 @@ struct HttpClientOptions {
   /// Seconds without a single byte moving either way before a transfer is
   /// abandoned (connecting included); 0 waits for ever.
   int stallTimeoutSeconds = 0;
+  /// Seconds the whole request may take, however steadily its bytes trickle
+  /// in (redirects within the origin included); 0 waits for ever.
+  int requestTimeoutSeconds = 0;
   /// Largest reply body accepted; 0 accepts any size.
   long maxBodyBytes = 0;
 
@@ -70,6 +75,9 @@ class HttpClient final : public engine::EngineSystem {
   std::shared_ptr<HttpRequest> Start(const std::string& url, const HttpHeaders& headers,
                                      const std::string* formBody);
   void Detach(HttpRequest* request);
+  /// A 3xx reply: follows it (true) when allowed, or puts the refusal in
+  /// `error`.
+  bool FollowRedirect(HttpRequest& request, long status, std::string& error);
   static size_t WriteBody(char* data, size_t size, size_t count, void* user);
   static int OnProgress(void* user, curl_off_t dltotal, curl_off_t downloaded, curl_off_t ultotal,
                         curl_off_t uploaded);

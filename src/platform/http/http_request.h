@@ -60,11 +60,17 @@ class HttpRequest {
   long status_ = 0;
   long maxBodyBytes_ = 0;
   bool bodyTooLarge_ = false;
-  // Stall watch, in libcurl's own elapsed microseconds for this transfer.
+  // Stall watch and overall deadline, in libcurl's own elapsed microseconds;
+  // earlierLegsMicros_ holds the time of the legs before a redirect.
   long long stallMicros_ = 0;
+  long long deadlineMicros_ = 0;
+  long long earlierLegsMicros_ = 0;
   long long bytesMoved_ = 0;
   long long lastProgressMicros_ = 0;
   bool stalled_ = false;
+  bool pastDeadline_ = false;
+  bool sendsForm_ = false;
+  int redirects_ = 0;
   bool reachedHost_ = false;
   bool done_ = false;
   char curlError_[256] = {};
