@@ -18,6 +18,7 @@
 #include "engine/headless_loop.h"
 #include "engine/log.h"
 #include "engine/render/button.h"
+#include "engine/resources.h"
 #include "platform/config/deployment_settings_loader.h"
 #include "scenes/main/main_scene_refs.h"
 #include "scenes/scene_registry.h"
@@ -75,6 +76,12 @@ int RunGame(app::CommandLine cl) {
   scenes::GameServicesOptions so;
   std::string configError;
   if (!platform::LoadDeploymentSettings(configPath, so.deployment, configError)) {
+    std::cerr << "nimbora: " << configError << "\n";
+    return 2;
+  }
+  engine::Resources installed(NIMBORA_DEFAULT_ASSET_DIR);
+  so.obstacles = scenes::ReadInstalledObstacles(installed, configError);
+  if (!so.obstacles) {
     std::cerr << "nimbora: " << configError << "\n";
     return 2;
   }

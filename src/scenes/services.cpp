@@ -18,6 +18,7 @@
 #include "platform/settings/settings_store.h"
 #include "platform/vibration/vibrator.h"
 #include "scenes/common/art_sprites.h"
+#include "track/obstacle_catalogue.h"
 
 namespace scenes {
 
@@ -30,6 +31,18 @@ void SetError(std::string* error, std::string message) {
 
 }  // namespace
 
+std::shared_ptr<ObstacleCatalogue> ReadInstalledObstacles(const engine::Resources& resources,
+                                                          std::string& error) {
+  static constexpr const char* kFolder = "GroupObstacles";
+  try {
+    return std::make_shared<ObstacleCatalogue>(LoadAllObstacles(resources, kFolder));
+  } catch (const ObstacleCatalogueError& e) {
+    error = "damaged installation, reinstall the game: " +
+            (std::filesystem::path(resources.root()) / kFolder).string() + ": " + e.what();
+    return nullptr;
+  }
+}
+
 GameServices::GameServices(engine::Engine& engine) : engine_(engine) {}
 
 std::unique_ptr<GameServices> GameServices::Create(engine::Engine& engine,
@@ -41,6 +54,17 @@ std::unique_ptr<GameServices> GameServices::Create(engine::Engine& engine,
 }
 
 bool GameServices::Init(const GameServicesOptions& options, std::string* error) {
+  // The installation first: a damaged one starts nothing (no save folder,
+  // no window).
+  obstacles_ = options.obstacles;
+  if (!obstacles_) {
+    std::string damaged;
+    obstacles_ = ReadInstalledObstacles(engine_.resources, damaged);
+    if (!obstacles_) {
+      SetError(error, damaged);
+      return false;
+    }
+  }
   headless_ = options.headless;
   deployment_ = options.deployment;
   dataDir_ = options.dataDir;

@@ -17,6 +17,7 @@ class Engine;
 class InputSystem;
 class PhysicsWorld;
 class Renderer;
+class Resources;
 class SpriteLibrary;
 }  // namespace engine
 namespace platform {
@@ -26,6 +27,7 @@ class HttpClient;
 class SettingsStore;
 class Vibrator;
 }  // namespace platform
+class ObstacleCatalogue;
 
 namespace scenes {
 
@@ -45,7 +47,16 @@ struct GameServicesOptions {
   /// Keep a record of what the audio device was asked to play (tests, the
   /// run report). Unset: only with the silent backend.
   bool recordAudio = false;
+  /// The installed obstacle catalogue when the caller has read it already
+  /// (see ReadInstalledObstacles); null: read from the engine's assets.
+  std::shared_ptr<ObstacleCatalogue> obstacles;
 };
+
+/// Reads the obstacle group templates the game is installed with. A damaged
+/// installation is refused as a whole: returns null with `error` naming the
+/// folder, the file and the field (nothing is logged; the caller says it).
+std::shared_ptr<ObstacleCatalogue> ReadInstalledObstacles(const engine::Resources& resources,
+                                                          std::string& error);
 
 class GameServices {
  public:
@@ -66,6 +77,9 @@ class GameServices {
   GameServices& operator=(const GameServices&) = delete;
 
   engine::Engine& engine() const { return engine_; }
+  /// The installed obstacle groups, checked in full before anything else
+  /// was made.
+  ObstacleCatalogue& obstacles() const { return *obstacles_; }
   engine::InputSystem& input() const { return *input_; }
   platform::HttpClient& http() const { return *http_; }
   platform::Connectivity& connectivity() const { return *connectivity_; }
@@ -94,6 +108,7 @@ class GameServices {
   platform::DeploymentSettings deployment_;
   std::string dataDir_;
   bool headless_ = true;
+  std::shared_ptr<ObstacleCatalogue> obstacles_;
   std::unique_ptr<platform::SettingsStore> settings_;
   std::unique_ptr<platform::CredentialStore> credentials_;
   std::unique_ptr<platform::Vibrator> vibrator_;

@@ -52,9 +52,12 @@ class Fields {
   int Int(const std::string& key) {
     const json& v = Get(key);
     if (!v.is_number_integer()) Fail(key, "must be a whole number");
-    if (v.is_number_unsigned() ? v.get<uint64_t>() > 1000000u
-                               : std::llabs(v.get<int64_t>()) > 1000000) {
-      Fail(key, "is out of range");
+    // Compared on each side: the negation of the smallest 64-bit value does
+    // not exist.
+    constexpr int64_t kLimit = 1000000;
+    if (v.is_number_unsigned() ? v.get<uint64_t>() > static_cast<uint64_t>(kLimit)
+                               : v.get<int64_t>() < -kLimit || v.get<int64_t>() > kLimit) {
+      Fail(key, "is out of range (-1000000 to 1000000)");
     }
     return v.get<int>();
   }
@@ -136,7 +139,13 @@ void ParseLooks(Fields& f, ObstacleBodyDesc& d, bool shapeRequired) {
       if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number()) {
         f.Fail("points[" + std::to_string(i) + "]", "must be a list of two numbers");
       }
-      d.points.push_back({p[0].get<float>(), p[1].get<float>()});
+      engine::Vec2 point{p[0].get<float>(), p[1].get<float>()};
+      // A point is measured from the piece's place: no piece is wider than
+      // the play area.
+      if (!(std::fabs(point.x) <= kMaxExtent && std::fabs(point.y) <= kMaxExtent)) {
+        f.Fail("points[" + std::to_string(i) + "]", "each number must be from -20 to 20");
+      }
+      d.points.push_back(point);
     }
     float area = 0;
     for (size_t i = 0; i < d.points.size(); ++i) {

@@ -73,4 +73,32 @@ TEST_F(GameServicesTest, ADataFolderThatCannotBeMadeIsAnErrorAndBindsNothing) {
   }
 }
 
+// A damaged group file refuses the whole installation with one message naming
+// the file and the field, before a save folder or a window is made.
+TEST_F(GameServicesTest, ADamagedInstallationStartsNothing) {
+  namespace fs = std::filesystem;
+  const fs::path assets = dir_.path() / "assets";
+  fs::copy(fs::path(NIMBORA_ASSET_DIR), assets, fs::copy_options::recursive);
+  std::ofstream(assets / "GroupObstacles" / "Group 4.json") << R"({"kind": "group", "obstacles": )";
+  engine::EngineOptions eo;
+  eo.assetRoot = assets.string();
+  engine::Engine damagedEngine(eo);
+
+  std::string error;
+  EXPECT_EQ(scenes::ReadInstalledObstacles(damagedEngine.resources, error), nullptr);
+  EXPECT_NE(error.find("damaged installation"), std::string::npos) << error;
+  EXPECT_NE(error.find((assets / "GroupObstacles").string()), std::string::npos) << error;
+  EXPECT_NE(error.find("Group 4.json: not valid JSON"), std::string::npos) << error;
+  EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+
+  scenes::GameServicesOptions options;
+  options.dataDir = dir_.File("save");
+  std::string createError;
+  EXPECT_EQ(scenes::GameServices::Create(damagedEngine, options, &createError), nullptr);
+  EXPECT_EQ(createError, error);
+  EXPECT_FALSE(fs::exists(dir_.File("save")));
+  EXPECT_EQ(CPrefs::store(), nullptr);
+  EXPECT_TRUE(damagedEngine.systems().empty());
+}
+
 }  // namespace

@@ -120,6 +120,20 @@ TEST_F(CatalogueRefusalTest, MalformedTemplateRefusesTheWholeCatalogueNamingFile
        "\"rotate\", \"noGravity\": false, \"clockwise\": true, \"rotateForce\": 1.5, "
        "\"startPosY\": 0",
        "behaviour.rotateForce: must be a whole number"},
+      {"\"static\", \"noGravity\": false",
+       "\"rotate\", \"noGravity\": false, \"clockwise\": true, "
+       "\"rotateForce\": -9223372036854775808, \"startPosY\": 0",
+       "behaviour.rotateForce: is out of range"},
+      {"\"static\", \"noGravity\": false",
+       "\"rotate\", \"noGravity\": false, \"clockwise\": true, "
+       "\"rotateForce\": 18446744073709551615, \"startPosY\": 0",
+       "behaviour.rotateForce: is out of range"},
+      {"\"shape\": \"box\", \"size\": [1, 1]",
+       "\"shape\": \"polygon\", \"points\": [[0, 0], [1e30, 0], [0, 1]]",
+       "obstacles[0].points[1]: each number must be from -20 to 20"},
+      {"\"shape\": \"box\", \"size\": [1, 1]",
+       "\"shape\": \"polygon\", \"points\": [[0, 0], [1, -1e30], [0, 1]]",
+       "obstacles[0].points[1]: each number must be from -20 to 20"},
       {"\"static\", \"noGravity\": false", "\"rotate\", \"noGravity\": false",
        "behaviour.clockwise: missing field"},
       {"\"kinematic\"", "\"floating\"", "obstacles[0].body: unknown body type"},

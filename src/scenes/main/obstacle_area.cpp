@@ -14,6 +14,7 @@
 #include "player/ruby.h"
 #include "scenes/main/main_build.h"
 #include "scenes/main/shape_renderer.h"
+#include "scenes/services.h"
 #include "track/obstacle_catalogue.h"
 
 namespace scenes::main_scene {
@@ -98,15 +99,9 @@ void BuildObstacles(Build& b) {
   b.mc->spawnRegion = &region->transform();
   b.refs.spawnRegion = &region->transform();
 
-  try {
-    ObstacleCatalogue catalogue = LoadAllObstacles(b.scene.engine().resources, "GroupObstacles");
-    catalogue.SetDecorator(MakeDecorator(b.ui.sprites));
-    b.mc->obstaclePrefabs = catalogue.templates();
-  } catch (const ObstacleCatalogueError& e) {
-    // The runs go on without obstacles rather than not at all; the message
-    // names the file and field at fault.
-    engine::Log::Error("Obstacle catalogue not loaded: {}", e.what());
-  }
+  ObstacleCatalogue& catalogue = b.services.obstacles();
+  catalogue.SetDecorator(MakeDecorator(b.ui.sprites));
+  b.mc->obstaclePrefabs = catalogue.templates();
 }
 
 }  // namespace scenes::main_scene
