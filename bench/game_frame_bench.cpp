@@ -48,22 +48,9 @@
 #include "scenes/services.h"
 
 #include "alloc_counter.h"
+#include "bot_game.h"
 
-namespace {
-
-/// The local-development deployment settings the runs play with; says why on
-/// stderr when they cannot be read.
-bool LoadLocalDevSettings(const char* who, platform::DeploymentSettings& out) {
-  const std::string config =
-      (std::filesystem::path(NIMBORA_ASSET_DIR).parent_path() / "config" / "local-dev.json")
-          .string();
-  std::string error;
-  if (platform::LoadDeploymentSettings(config, out, error)) return true;
-  std::fprintf(stderr, "%s: %s\n", who, error.c_str());
-  return false;
-}
-
-}  // namespace
+using bench_support::LoadLocalDevSettings;
 
 namespace {
 
@@ -170,58 +157,12 @@ namespace survey {
 
 using State = MainController::GameState;
 
-/// One program's worth of game: engine, services, the Main scene and the bot.
-/// The wall clock moves 1/60 s with each frame, as if the frames ran in real
-/// time, so a seed replays exactly however fast the machine is.
-struct Game {
-  engine::ManualClock wall{1'000'000.0};
-  std::filesystem::path dataDir;
-  std::unique_ptr<engine::Engine> engine;
-  std::unique_ptr<scenes::GameServices> services;
-  std::unique_ptr<app::AutoplayBot> bot;
-
+/// The game of one survey run, without drawing.
+struct Game : bench_support::BotGame {
   bool Open(uint64_t seed, app::BotMode mode) {
-    dataDir = std::filesystem::temp_directory_path() /
-              ("nimbora-bot-survey-" + std::to_string(getpid()) + "-" + std::to_string(seed));
-    std::filesystem::remove_all(dataDir);
-    engine::EngineOptions eo;
-    eo.seed = seed;
-    eo.dataPath = dataDir.string();
-    eo.wallClock = &wall;
-    engine = std::make_unique<engine::Engine>(eo);
-    scenes::GameServicesOptions so;
-    so.dataDir = dataDir.string();
-    std::string error;
-    if (!LoadLocalDevSettings("bot_survey", so.deployment)) return false;
-    services = scenes::GameServices::Create(*engine, so, &error);
-    if (!services) {
-      std::fprintf(stderr, "bot_survey: %s\n", error.c_str());
-      return false;
-    }
-    // Drawing is not needed to play.
-    engine->RemoveSystem(&services->renderer());
-    scenes::RegisterGameScenes(*engine, *services);
     app::BotOptions options;
     options.mode = mode;
-    bot = std::make_unique<app::AutoplayBot>(services->input(), scenes::CurrentMainSceneRefs,
-                                             options);
-    engine->AddSystem(bot.get());
-    engine->scenes.LoadScene(scenes::kMainSceneName);
-    return true;
-  }
-
-  ~Game() {
-    if (engine && bot) engine->RemoveSystem(bot.get());
-    services.reset();
-    bot.reset();
-    engine.reset();
-    std::filesystem::remove_all(dataDir);
-    MainController::gameState = MainController::lastState = State::START;
-  }
-
-  void Frame() {
-    engine->RunFrame(engine::kHeadlessFrameSeconds);
-    wall.Advance(engine::kHeadlessFrameSeconds);
+    return BotGame::Open("bot-survey", seed, options);
   }
 };
 
