@@ -156,6 +156,15 @@ ParseResult ParseCommandLine(int argc, char** argv) {
       ->option_text("LEVEL");
   cli.add_flag("-v,--verbose", verbose, "Show the debug log too (the same as --log-level debug).");
 
+  cli.add_option("--record", cl.recordFile,
+                 "Write every pointer, key, text and focus event with its frame number to FILE, "
+                 "to play the session back with --replay.")
+      ->option_text("FILE");
+  cli.add_option("--replay", cl.replayFile,
+                 "Play a session recorded with --record back into a headless run: same seed, "
+                 "same frames, same input, so the run repeats exactly. The game is idle once the "
+                 "recording runs out. Runs as many frames as were recorded unless --frames says.")
+      ->option_text("FILE");
   try {
     cli.parse(argc, argv);
     if (cli.count("--frames")) {
@@ -172,6 +181,7 @@ ParseResult ParseCommandLine(int argc, char** argv) {
     }
     if (cli.count("--screenshot")) CheckWritableFile("--screenshot", cl.screenshot);
     if (cli.count("--report")) CheckWritableFile("--report", cl.reportFile);
+    if (cli.count("--record")) CheckWritableFile("--record", cl.recordFile);
     if (cli.count("--data-dir")) {
       CheckFolder("--data-dir", cl.dataDir,
                   "needs a folder name (leave the flag out to use the system's save folder)");
@@ -193,7 +203,18 @@ ParseResult ParseCommandLine(int argc, char** argv) {
     std::cerr << "nimbora: --autostart needs the Main scene\n";
     return {std::nullopt, 2};
   }
-  if (cl.headless && cl.frames == 0) {
+  if (!cl.replayFile.empty()) {
+    if (!cl.headless) {
+      // Window frames follow the real clock, so the run would not repeat.
+      std::cerr << "nimbora: --replay needs --headless\n";
+      return {std::nullopt, 2};
+    }
+    if (cl.bot) {
+      std::cerr << "nimbora: --replay and --bot both drive the game: choose one\n";
+      return {std::nullopt, 2};
+    }
+  }
+  if (cl.headless && cl.frames == 0 && cl.replayFile.empty()) {
     std::cerr << "nimbora: --headless needs --frames N\n";
     return {std::nullopt, 2};
   }

@@ -39,6 +39,11 @@ struct CommandLine {
   std::string reportFile;
   /// The lowest level of log line shown on the terminal.
   engine::LogLevel logLevel = engine::LogLevel::kInfo;
+  /// Record every input event with its frame into this file.
+  std::string recordFile;
+  /// Play a recorded session back (headless; the recording's seed unless
+  /// --seed is given, and its frames unless --frames is).
+  std::string replayFile;
 };
 
 struct ParseResult {

@@ -6,12 +6,16 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 #include "app/bot/autoplay_bot.h"
 #include "app/bot/bot_mode.h"
 #include "app/bot/bot_skill.h"
 #include "app/command_line.h"
 #include "app/frame_loop.h"
+#include "app/replay/input_recorder.h"
+#include "app/replay/input_recording.h"
+#include "app/replay/input_replayer.h"
 #include "app/report/run_report.h"
 #include "engine/clock.h"
 #include "engine/engine.h"
@@ -63,9 +67,33 @@ std::function<void(int)> AutoStart(const std::string& mode) {
   };
 }
 
+/// Reads --replay's file and takes from it what the flags leave open: the
+/// seed and the number of frames.
+bool LoadReplay(app::CommandLine& cl, std::optional<app::InputRecording>& replay) {
+  if (cl.replayFile.empty()) return true;
+  std::string error;
+  replay = app::LoadInputRecording(cl.replayFile, error);
+  if (!replay) {
+    std::cerr << "nimbora: " << error << "\n";
+    return false;
+  }
+  if (!cl.seedGiven) cl.seed = replay->seed;
+  if (cl.frames == 0) {
+    if (!replay->endFrame || *replay->endFrame < 1) {
+      std::cerr << "nimbora: the input recording " << cl.replayFile
+                << " has no end line (the session did not close): give --frames N\n";
+      return false;
+    }
+    cl.frames = static_cast<int>(*replay->endFrame);
+  }
+  return true;
+}
+
 /// Everything between the flags and SDL's shutdown; the services it makes are
 /// gone when it returns.
 int RunGame(app::CommandLine cl) {
+  std::optional<app::InputRecording> replay;
+  if (!LoadReplay(cl, replay)) return 2;
   if (cl.headless) {
     // No display is needed or wanted; keep anything the caller chose.
     setenv("SDL_VIDEODRIVER", "dummy", 0);
@@ -104,10 +132,15 @@ int RunGame(app::CommandLine cl) {
   // Headless frames last a fixed 1/60 s; the wall clock keeps in step with
   // them (from the real local time) so a seed replays a run exactly.
   engine::SystemWallClock realWallClock;
-  engine::ManualClock headlessWallClock(realWallClock.LocalSecondsSince1970());
+  // A replay starts from the recorded wall clock, so dates the game reads
+  // (rewards, expiries) are the recorded ones.
+  engine::ManualClock headlessWallClock(replay ? replay->wallClockStart
+                                               : realWallClock.LocalSecondsSince1970());
   if (cl.headless) engine.SetWallClock(&headlessWallClock);
   engine::Log::Info("Nimbora starting with seed {} ({}), data in {}", cl.seed,
-                    cl.seedGiven ? "from --seed" : "drawn at start; --seed replays this run",
+                    cl.seedGiven ? "from --seed"
+                    : replay     ? "from the input recording"
+                                 : "drawn at start; --seed replays this run",
                     cl.dataDir);
   engine::Log::Debug("Deployment settings from {}", configPath);
 
@@ -137,6 +170,20 @@ int RunGame(app::CommandLine cl) {
     bot = std::make_unique<app::AutoplayBot>(services->input(), scenes::CurrentMainSceneRefs, bo);
     engine.AddSystem(bot.get());
   }
+  app::InputRecorder recorder(engine, services->input());
+  if (!cl.recordFile.empty()) {
+    std::string recordError;
+    if (!recorder.Start(cl.recordFile, cl.seed, recordError)) {
+      std::cerr << "nimbora: " << recordError << "\n";
+      return 1;
+    }
+  }
+  std::unique_ptr<app::InputReplayer> replayer;
+  if (replay) {
+    replayer = std::make_unique<app::InputReplayer>(services->input(), std::move(*replay));
+    engine.AddSystem(replayer.get());
+    replayer->Prime();
+  }
   app::RunReport report(engine);
   lo.frameCost = [&report](double seconds) { report.OnFrame(seconds); };
   lo.afterFrame = [&, autostart = AutoStart(cl.autostart)](int frame) {
@@ -154,6 +201,14 @@ int RunGame(app::CommandLine cl) {
       ok = false;
     }
   }
+  if (!cl.recordFile.empty()) {
+    std::string recordError;
+    if (!recorder.Finish(recordError)) {
+      std::cerr << "nimbora: " << recordError << "\n";
+      ok = false;
+    }
+  }
+  if (replayer) engine.RemoveSystem(replayer.get());
   if (bot) engine.RemoveSystem(bot.get());
   services.reset();  // unloads the scene first
   return ok ? 0 : 1;

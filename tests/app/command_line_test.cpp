@@ -74,6 +74,9 @@ TEST_F(CommandLine, RefusesBadValuesWithOneLineNamingTheFlag) {
       {{"--data-dir", In("a-file")}, "--data-dir: \"" + In("a-file") + "\" is a file"},
       {{"--log-level", "loud"}, "--log-level"},
       {{"-v", "--log-level", "error"}, "--verbose: cannot go with --log-level"},
+      {{"--record", In("missing/session.rec")}, "--record: the folder"},
+      {{"--replay", In("a-file")}, "--replay needs --headless"},
+      {{"--headless", "--replay", In("a-file"), "--bot"}, "--replay and --bot both drive"},
   };
   for (const Case& c : cases) {
     std::string shown;

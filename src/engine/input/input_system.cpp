@@ -117,8 +117,11 @@ void InputSystem::FitToWindow() {
 
 int InputSystem::EventWatch(void* self, SDL_Event* event) {
   auto* input = static_cast<InputSystem*>(self);
-  if (event->type == SDL_APP_WILLENTERBACKGROUND) input->SetApplicationPaused(true);
-  if (event->type == SDL_APP_DIDENTERFOREGROUND) input->SetApplicationPaused(false);
+  const bool enter = event->type == SDL_APP_WILLENTERBACKGROUND;
+  if (enter || event->type == SDL_APP_DIDENTERFOREGROUND) {
+    if (input->observer_) input->observer_->OnBackground(enter);
+    input->SetApplicationPaused(enter);
+  }
   return 1;
 }
 
@@ -266,6 +269,7 @@ void InputSystem::HandleEvent(const SDL_Event& e) {
       if (!gesture_.active) {
         pointerPosition_ = MouseToScreen(e.motion.x, e.motion.y);
       } else if (Owns(Source::kMouse, 0)) {
+        Observe(InputObserver::Pointer::kMove, MouseToScreen(e.motion.x, e.motion.y));
         PointerMoved(MouseToScreen(e.motion.x, e.motion.y));
       }
       break;
@@ -280,6 +284,7 @@ void InputSystem::HandleEvent(const SDL_Event& e) {
         PointerPressed(Source::kFinger, finger, p);
       } else if (Owns(Source::kFinger, finger)) {
         if (e.type == SDL_FINGERMOTION) {
+          Observe(InputObserver::Pointer::kMove, p);
           PointerMoved(p);
         } else {
           PointerReleased(p);
@@ -290,6 +295,7 @@ void InputSystem::HandleEvent(const SDL_Event& e) {
     case SDL_KEYDOWN: {
       int key = e.key.keysym.sym;
       if (!e.key.repeat) {
+        if (observer_) observer_->OnKey(key);
         keysDown_.insert(key);
         keysHeld_.insert(key);
         if (key == Key::kPhoneBack) keysDown_.insert(Key::kEscape);
@@ -301,11 +307,18 @@ void InputSystem::HandleEvent(const SDL_Event& e) {
       keysHeld_.erase(e.key.keysym.sym);
       break;
     case SDL_TEXTINPUT:
+      if (observer_) observer_->OnText(e.text.text);
       TextInputFocus::DeliverText(e.text.text);
       break;
     case SDL_WINDOWEVENT:
-      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) SetApplicationPaused(true);
-      if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) SetApplicationPaused(false);
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        if (observer_) observer_->OnFocus(false);
+        SetApplicationPaused(true);
+      }
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+        if (observer_) observer_->OnFocus(true);
+        SetApplicationPaused(false);
+      }
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && !explicitViewport_) FitToWindow();
       break;
     case SDL_QUIT:
@@ -349,8 +362,13 @@ void InputSystem::StartEvent(Vec2 position) {
   pointerPosition_ = position;
 }
 
+void InputSystem::Observe(InputObserver::Pointer phase, Vec2 position) {
+  if (observer_) observer_->OnPointer(phase, position);
+}
+
 void InputSystem::PointerPressed(Source source, int64_t fingerId, Vec2 position) {
   if (gesture_.active) return;  // one pointer at a time
+  Observe(InputObserver::Pointer::kDown, position);
   gesture_ = Gesture{};
   gesture_.active = true;
   gesture_.source = source;
@@ -407,6 +425,7 @@ void InputSystem::PointerMoved(Vec2 position) {
 }
 
 void InputSystem::PointerReleased(Vec2 position) {
+  Observe(InputObserver::Pointer::kUp, position);
   if (position != data_.position) PointerMoved(position);
   StartEvent(position);
   GameObject* hit = Raycast(position);

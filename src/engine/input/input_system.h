@@ -33,6 +33,23 @@ union SDL_Event;
 
 namespace engine {
 
+/// Hears every input event the input system acts on, in the order it acts on
+/// them: a recorder keeps them to play the session back later. Pointer
+/// positions are screen pixels of the system's viewport.
+class InputObserver {
+ public:
+  enum class Pointer { kDown, kMove, kUp };
+  virtual ~InputObserver() = default;
+  virtual void OnPointer(Pointer phase, Vec2 screenPx) = 0;
+  /// A key went down (repeats excluded).
+  virtual void OnKey(int key) = 0;
+  virtual void OnText(std::string_view utf8) = 0;
+  /// The window lost (false) or regained (true) the focus.
+  virtual void OnFocus(bool focused) = 0;
+  /// The phone sent the application to the background (true) or back.
+  virtual void OnBackground(bool background) = 0;
+};
+
 class InputSystem : public EngineSystem {
  public:
   /// Starts SDL's event queue (the video subsystem is not needed) and
@@ -94,6 +111,9 @@ class InputSystem : public EngineSystem {
   /// it back (false). Like the real event, it is acted on at once.
   void InjectBackground(bool background);
 
+  /// One observer at a time (nullptr removes it); not owned.
+  void SetObserver(InputObserver* observer) { observer_ = observer; }
+
   void PollEvents(Engine& engine) override;
   void OnSceneUnloading(Engine& engine, Scene& scene) override;
 
@@ -116,6 +136,7 @@ class InputSystem : public EngineSystem {
   Vec2 MouseToScreen(int x, int y) const;
   void PushFinger(uint32_t type, Vec2 screenPx);
 
+  void Observe(InputObserver::Pointer phase, Vec2 position);
   void PointerPressed(Source source, int64_t fingerId, Vec2 position);
   void PointerMoved(Vec2 position);
   void PointerReleased(Vec2 position);
@@ -140,6 +161,7 @@ class InputSystem : public EngineSystem {
   bool applicationPaused_ = false;
   bool cancelPending_ = false;
   bool eventsStarted_ = false;
+  InputObserver* observer_ = nullptr;
 };
 
 }  // namespace engine

@@ -1,0 +1,121 @@
+// Recorded sessions played back by the real program: each checked-in session
+// ends with exactly its checked-in report, and a session the bot plays replays
+// into the very same input. When a change to the game legitimately changes a
+// session's run, scripts/record-replays records the sessions and reports anew.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "platform/test_support.h"
+
+namespace {
+
+using testing_support::ReadBytes;
+using testing_support::TempDir;
+
+const std::string kSessions = std::string(NIMBORA_SOURCE_DIR) + "/tests/replay/sessions/";
+
+struct ProgramRun {
+  int exitCode = -1;
+  std::string output;
+};
+
+/// Runs the game headless against services that never answer, with a fresh
+/// data folder in `dir`.
+ProgramRun Nimbora(const TempDir& dir, const std::string& flags) {
+  const std::string command = std::string("'") + NIMBORA_BINARY_DIR + "/src/nimbora' --headless " +
+                              "--config '" + kSessions + "offline.json' --data-dir '" +
+                              dir.File("data") + "' " + flags + " 2>&1";
+  ProgramRun run;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return run;
+  char buffer[4096];
+  size_t n = 0;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, n);
+  const int status = pclose(pipe);
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+/// The report without the frame timings, which depend on the machine.
+nlohmann::json Outcome(const std::string& path) {
+  nlohmann::json report = nlohmann::json::parse(ReadBytes(path), nullptr, false);
+  if (report.is_object()) {
+    report.erase("frame_cost_median_ms");
+    report.erase("frame_cost_p99_ms");
+  }
+  return report;
+}
+
+class RecordedSession : public testing::TestWithParam<const char*> {};
+
+TEST_P(RecordedSession, ReplaysToItsReport) {
+  const std::string name = GetParam();
+  const nlohmann::json expected = Outcome(kSessions + name + ".report.json");
+  ASSERT_TRUE(expected.contains("frames")) << "no report for " << name;
+  TempDir dir("replay-" + name);
+  // More frames than were recorded where the report says so: the game then
+  // runs on idle.
+  const ProgramRun run = Nimbora(dir, "--replay '" + kSessions + name + ".rec' --frames " +
+                                          std::to_string(expected["frames"].get<int>()) +
+                                          " --report '" + dir.File("report.json") + "'");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_EQ(Outcome(dir.File("report.json")), expected)
+      << "the session played differently; if the game changed on purpose, run "
+         "scripts/record-replays";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sessions, RecordedSession,
+                         testing::Values("classic-run", "challenge-level", "pause-resume"));
+
+TEST(RecordedSession, ThePauseStopsGameTimeAndTheRunGoesOn) {
+  // Guards the session itself: if the pause button moved, the tap would miss
+  // and the session would no longer show a pause.
+  const nlohmann::json report = Outcome(kSessions + "pause-resume.report.json");
+  const double frameSeconds = report["frames"].get<double>() / 60.0;
+  EXPECT_LT(report["game_seconds"].get<double>(), frameSeconds - 1.5);
+  EXPECT_GT(report["classic_survival_seconds"][0].get<double>(), 10.0);
+}
+
+TEST(RecordedSession, ABotSessionReplaysIntoTheSameInput) {
+  TempDir played("replay-bot"), replayed("replay-again");
+  const std::string first = played.File("bot.rec"), second = replayed.File("again.rec");
+  ProgramRun run = Nimbora(played, "--bot --seed 5 --frames 600 --record '" + first + "'");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  run = Nimbora(replayed, "--replay '" + first + "' --record '" + second + "'");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  const std::string a = ReadBytes(first), b = ReadBytes(second);
+  EXPECT_GT(a.size(), 2000u) << "the bot made almost no input:\n" << a;
+  EXPECT_EQ(a, b);
+}
+
+TEST(RecordedSession, BadReplaysAreRefusedBeforeTheFirstFrame) {
+  TempDir dir("replay-refused");
+  testing_support::WriteBytes(dir.File("damaged.rec"),
+                              "nimbora-input-recording 1\nseed 1\nwall-clock 0\nscreen 540 960\n"
+                              "4 tap 1 2\n");
+  testing_support::WriteBytes(dir.File("cut.rec"),
+                              "nimbora-input-recording 1\nseed 1\nwall-clock 0\nscreen 540 960\n");
+  struct Case {
+    std::string flags;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"--replay '" + dir.File("damaged.rec") + "'",
+       "nimbora: input recording " + dir.File("damaged.rec") + " line 5: unknown event \"tap\""},
+      {"--replay '" + dir.File("missing.rec") + "'",
+       "nimbora: cannot open the input recording " + dir.File("missing.rec")},
+      {"--replay '" + dir.File("cut.rec") + "'", "has no end line"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.flags);
+    const ProgramRun run = Nimbora(dir, c.flags);
+    EXPECT_EQ(run.exitCode, 2) << run.output;
+    EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+  }
+}
+
+}  // namespace
