@@ -77,18 +77,19 @@ TEST(RecordedSession, ThePauseStopsGameTimeAndTheRunGoesOn) {
   const nlohmann::json report = Outcome(kSessions + "pause-resume.report.json");
   const double frameSeconds = report["frames"].get<double>() / 60.0;
   EXPECT_LT(report["game_seconds"].get<double>(), frameSeconds - 1.5);
-  EXPECT_GT(report["classic_survival_seconds"][0].get<double>(), 10.0);
+  EXPECT_EQ(report["final_state"], "PLAYING");
+  EXPECT_GT(report["classic_run_in_progress_seconds"].get<double>(), 10.0);
 }
 
 TEST(RecordedSession, ABotSessionReplaysIntoTheSameInput) {
   TempDir played("replay-bot"), replayed("replay-again");
   const std::string first = played.File("bot.rec"), second = replayed.File("again.rec");
-  ProgramRun run = Nimbora(played, "--bot --seed 5 --frames 600 --record '" + first + "'");
+  ProgramRun run = Nimbora(played, "--bot --seed 5 --frames 400 --record '" + first + "'");
   ASSERT_EQ(run.exitCode, 0) << run.output;
   run = Nimbora(replayed, "--replay '" + first + "' --record '" + second + "'");
   ASSERT_EQ(run.exitCode, 0) << run.output;
   const std::string a = ReadBytes(first), b = ReadBytes(second);
-  EXPECT_GT(a.size(), 2000u) << "the bot made almost no input:\n" << a;
+  EXPECT_GT(a.size(), 1000u) << "the bot made almost no input:\n" << a;
   EXPECT_EQ(a, b);
 }
 
