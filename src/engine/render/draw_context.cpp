@@ -28,13 +28,27 @@ Rect Intersect(const Rect& a, const Rect& b) {
 }
 }  // namespace
 
-DrawContext::DrawContext(SDL_Renderer* sdl, FontCache& fonts) : sdl_(sdl), fonts_(fonts) {}
+DrawContext::DrawContext(SDL_Renderer* sdl, FontCache& fonts) : sdl_(sdl), fonts_(fonts) {
+  SDL_RendererInfo info;
+  software_ = SDL_GetRendererInfo(sdl_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 DrawContext::~DrawContext() {
   for (auto& [id, s] : sheets_) SDL_DestroyTexture(s.texture);
+  for (auto& [key, s] : scaled_) {
+    if (s.texture) SDL_DestroyTexture(s.texture);
+  }
   for (auto& [owner, t] : texts_) {
     if (t.texture.texture) SDL_DestroyTexture(t.texture.texture);
   }
+}
+
+size_t DrawContext::ScaledKeyHash::operator()(const ScaledKey& k) const {
+  uint64_t h = k.sheet * 0x9E3779B97F4A7C15ull;
+  for (int v : {k.x, k.y, k.width, k.height, k.drawnWidth, k.drawnHeight}) {
+    h = (h ^ static_cast<uint32_t>(v)) * 0x100000001B3ull;
+  }
+  return static_cast<size_t>(h ^ (h >> 29));
 }
 
 DrawContext::ScreenRect DrawContext::ToScreen(const Rect& canvas) const {
@@ -42,32 +56,108 @@ DrawContext::ScreenRect DrawContext::ToScreen(const Rect& canvas) const {
   return {topLeft.x, topLeft.y, canvas.width * viewport_.scale, canvas.height * viewport_.scale};
 }
 
-SDL_Texture* DrawContext::TextureOf(const Sprite& sprite) {
-  const SpriteSheet& sheet = sprite.sheet();
-  auto it = sheets_.find(sheet.id());
-  if (it != sheets_.end()) return it->second.texture;
-  SDL_Texture* tex = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                       sheet.width(), sheet.height());
-  if (!tex) {
-    Log::Error("Cannot create a texture for sprite \"{}\": {}", sprite.name(), SDL_GetError());
-    sheets_[sheet.id()] = {sprite.sharedSheet(), nullptr};
-    return nullptr;
+namespace {
+
+/// An SDL texture holding `width` x `height` RGBA8 pixels. Opaque art is
+/// kept in the target's own pixel format, so copying it to the screen is a
+/// plain copy. Art with transparency keeps its RGBA order: SDL's blender for
+/// the target's format rounds differently, and the edges would change.
+SDL_Texture* UploadRgba(SDL_Renderer* sdl, int width, int height, const void* rgba, int pitch,
+                        bool opaque) {
+  const Uint32 format = opaque ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGBA32;
+  SDL_Texture* tex = SDL_CreateTexture(sdl, format, SDL_TEXTUREACCESS_STATIC, width, height);
+  if (!tex) return nullptr;
+  if (opaque) {
+    std::vector<uint32_t> argb(static_cast<size_t>(width) * static_cast<size_t>(height));
+    SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, rgba, pitch, format, argb.data(),
+                      width * 4);
+    SDL_UpdateTexture(tex, nullptr, argb.data(), width * 4);
+  } else {
+    SDL_UpdateTexture(tex, nullptr, rgba, pitch);
   }
-  SDL_UpdateTexture(tex, nullptr, sheet.pixels().data(), sheet.width() * 4);
   SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
-  sheets_[sheet.id()] = {sprite.sharedSheet(), tex};
-  ++stats_.textureUploads;
   return tex;
+}
+
+bool AllOpaque(const std::vector<uint8_t>& rgba) {
+  for (size_t i = 3; i < rgba.size(); i += 4) {
+    if (rgba[i] != 255) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+DrawContext::SheetTexture* DrawContext::SheetOf(const Sprite& sprite) {
+  const SpriteSheet& sheet = sprite.sheet();
+  auto it = sheets_.find(sheet.id());
+  if (it != sheets_.end()) return &it->second;
+  SheetTexture& entry = sheets_[sheet.id()];
+  entry.sheet = sprite.sharedSheet();
+  entry.opaque = AllOpaque(sheet.pixels());
+  entry.texture = UploadRgba(sdl_, sheet.width(), sheet.height(), sheet.pixels().data(),
+                             sheet.width() * 4, entry.opaque);
+  if (!entry.texture) {
+    Log::Error("Cannot create a texture for sprite \"{}\": {}", sprite.name(), SDL_GetError());
+    return &entry;
+  }
+  ++stats_.textureUploads;
+  return &entry;
+}
+
+SDL_Texture* DrawContext::TextureOf(const Sprite& sprite) {
+  return SheetOf(sprite)->texture;
+}
+
+bool DrawContext::IsOpaque(const Sprite& sprite) {
+  return SheetOf(sprite)->opaque;
+}
+
+SDL_Texture* DrawContext::ScaledCopy(const Sprite& sprite, bool opaque, const PixelRect& src,
+                                     int drawnWidth, int drawnHeight) {
+  const ScaledKey key{sprite.sheet().id(), src.x,      src.y,      src.width,
+                      src.height,          drawnWidth, drawnHeight};
+  auto [it, added] = scaled_.try_emplace(key);
+  ScaledTexture& entry = it->second;
+  if (!added && entry.texture) {
+    entry.lastUsedFrame = stats_.frames;
+    return entry.texture;
+  }
+  // Sizes that change every frame (a button growing in) are stretched on
+  // the fly; a size drawn on two frames in a row gets its own copy.
+  entry.streak = !added && entry.lastUsedFrame == stats_.frames - 1 ? entry.streak + 1 : 1;
+  entry.lastUsedFrame = stats_.frames;
+  if (entry.streak < 2) return nullptr;
+
+  // The same linear stretch the renderer applies on each draw, done once.
+  const SpriteSheet& pixels = sprite.sheet();
+  SDL_Surface* whole = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<uint8_t*>(pixels.pixels().data()), pixels.width(), pixels.height(), 32,
+      pixels.width() * 4, SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* stretched =
+      SDL_CreateRGBSurfaceWithFormat(0, drawnWidth, drawnHeight, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Rect s{src.x, src.y, src.width, src.height};
+  if (whole && stretched && SDL_SoftStretchLinear(whole, &s, stretched, nullptr) == 0) {
+    entry.texture =
+        UploadRgba(sdl_, drawnWidth, drawnHeight, stretched->pixels, stretched->pitch, opaque);
+  }
+  SDL_FreeSurface(stretched);
+  SDL_FreeSurface(whole);
+  return entry.texture;
+}
+
+bool DrawContext::InsideClip(int x, int y, int width, int height) const {
+  return x >= clipX0_ && y >= clipY0_ && x + width <= clipX1_ && y + height <= clipY1_;
 }
 
 void DrawContext::FillCanvasRect(const Rect& canvas, Color color) {
   if (color.a <= 0) return;
   ScreenRect r = ToScreen(canvas);
   SDL_FRect fr{r.x, r.y, r.w, r.h};
-  SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
-  SDL_SetRenderDrawColor(sdl_, Channel(color.r), Channel(color.g), Channel(color.b),
-                         Channel(color.a));
+  const Uint8 alpha = Channel(color.a);
+  SDL_SetRenderDrawBlendMode(sdl_, alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(sdl_, Channel(color.r), Channel(color.g), Channel(color.b), alpha);
   SDL_RenderFillRectF(sdl_, &fr);
   ++stats_.lastFrameDraws;
 }
@@ -76,19 +166,44 @@ void DrawContext::DrawSpriteRegion(const Sprite& sprite, const PixelRect& src,
                                    const ScreenRect& dst, Color tint, float angle, Vec2 pivot,
                                    bool flipX, bool flipY) {
   if (tint.a <= 0 || dst.w == 0 || dst.h == 0 || src.width <= 0 || src.height <= 0) return;
-  SDL_Texture* tex = TextureOf(sprite);
-  if (!tex) return;
-  SDL_SetTextureColorMod(tex, Channel(tint.r), Channel(tint.g), Channel(tint.b));
-  SDL_SetTextureAlphaMod(tex, Channel(tint.a));
+  SheetTexture* sheet = SheetOf(sprite);
+  if (!sheet->texture) return;
+  SDL_Texture* tex = sheet->texture;
   SDL_Rect s{src.x, src.y, src.width, src.height};
+  const SDL_Rect* from = &s;
+  const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+  const bool turned = angle != 0 || flip != 0;
+  if (software_ && dst.w > 0 && dst.h > 0) {
+    // The software renderer cuts the destination to whole pixels toward zero
+    // and stretches the source to that size, through temporary surfaces, on
+    // every draw. A copy stretched once to that size gives the same pixels,
+    // unless a clip cuts into a destination that lies on the screen (then
+    // the renderer stretches only the part that shows).
+    const SDL_Rect d{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
+                     static_cast<int>(dst.h)};
+    const bool offScreen = d.x < 0 || d.y < 0 || d.x + d.w > viewport_.screenWidth ||
+                           d.y + d.h > viewport_.screenHeight;
+    if (d.w > 0 && d.h > 0 && (d.w != s.w || d.h != s.h) && !turned &&
+        (offScreen || InsideClip(d.x, d.y, d.w, d.h))) {
+      if (SDL_Texture* copy = ScaledCopy(sprite, sheet->opaque, src, d.w, d.h)) {
+        tex = copy;
+        from = nullptr;
+      }
+    }
+  }
+  const Uint8 alpha = Channel(tint.a);
+  // Opaque art at full alpha replaces what lies under it: nothing to blend.
+  SDL_SetTextureBlendMode(tex,
+                          sheet->opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetTextureColorMod(tex, Channel(tint.r), Channel(tint.g), Channel(tint.b));
+  SDL_SetTextureAlphaMod(tex, alpha);
   SDL_FRect d{dst.x, dst.y, dst.w, dst.h};
-  int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
-  if (angle == 0 && flip == 0) {
-    SDL_RenderCopyF(sdl_, tex, &s, &d);
+  if (!turned) {
+    SDL_RenderCopyF(sdl_, tex, from, &d);
   } else {
     SDL_FPoint center{pivot.x, pivot.y};
     // SDL turns clockwise on a y-down screen; our angles turn counter-clockwise.
-    SDL_RenderCopyExF(sdl_, tex, &s, &d, -angle, &center, static_cast<SDL_RendererFlip>(flip));
+    SDL_RenderCopyExF(sdl_, tex, from, &d, -angle, &center, static_cast<SDL_RendererFlip>(flip));
   }
   ++stats_.lastFrameDraws;
 }
@@ -99,8 +214,18 @@ void DrawContext::FillTriangles(const std::vector<Vec2>& screenPoints, Color col
   std::vector<SDL_Vertex>& verts = vertexScratch_;
   verts.clear();
   for (Vec2 p : screenPoints) verts.push_back({{p.x, p.y}, c, {0, 0}});
+  // An opaque colour is written straight into the frame, without the
+  // temporary surface a blended triangle needs.
+  SDL_SetRenderDrawBlendMode(sdl_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_RenderGeometry(sdl_, nullptr, verts.data(), static_cast<int>(verts.size() / 3 * 3), nullptr,
                      0);
+  ++stats_.lastFrameDraws;
+}
+
+void DrawContext::DrawTexture(SDL_Texture* texture, const ScreenRect& dst, uint8_t alpha) {
+  SDL_FRect d{dst.x, dst.y, dst.w, dst.h};
+  SDL_SetTextureAlphaMod(texture, alpha);
+  SDL_RenderCopyF(sdl_, texture, nullptr, &d);
   ++stats_.lastFrameDraws;
 }
 
@@ -155,6 +280,11 @@ void DrawContext::ApplyClip() {
   SDL_Rect clip{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
   if (clip.w == 0 || clip.h == 0) clip = {-1, -1, 1, 1};  // nothing visible
   SDL_RenderSetClipRect(sdl_, &clip);
+  // What the renderer keeps of that rectangle: the part on the screen.
+  clipX0_ = std::max(clip.x, 0);
+  clipY0_ = std::max(clip.y, 0);
+  clipX1_ = std::min(clip.x + clip.w, viewport_.screenWidth);
+  clipY1_ = std::min(clip.y + clip.h, viewport_.screenHeight);
 }
 
 void DrawContext::BeginFrame(const Viewport& viewport, const Camera& camera) {
@@ -175,6 +305,15 @@ void DrawContext::EndFrame() {
     if (it->second.sheet.expired()) {
       if (it->second.texture) SDL_DestroyTexture(it->second.texture);
       it = sheets_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = scaled_.begin(); it != scaled_.end();) {
+    if (stats_.frames - it->second.lastUsedFrame > kTextEvictFrames ||
+        sheets_.count(it->first.sheet) == 0) {
+      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+      it = scaled_.erase(it);
     } else {
       ++it;
     }

@@ -52,6 +52,8 @@ class DrawContext {
   DrawContext& operator=(const DrawContext&) = delete;
 
   SDL_Renderer* sdl() const { return sdl_; }
+  /// Whether drawing goes through SDL's software renderer (headless).
+  bool software() const { return software_; }
   const Viewport& viewport() const { return viewport_; }
   const Camera& camera() const { return camera_; }
   FontCache& fonts() { return fonts_; }
@@ -68,6 +70,8 @@ class DrawContext {
 
   /// The texture of `sprite`'s sheet (uploaded on first use), or nullptr.
   SDL_Texture* TextureOf(const Sprite& sprite);
+  /// Whether every pixel of `sprite`'s sheet is fully opaque (uploads it).
+  bool IsOpaque(const Sprite& sprite);
 
   /// Solid rectangle in canvas units.
   void FillCanvasRect(const Rect& canvas, Color color);
@@ -79,6 +83,9 @@ class DrawContext {
                         bool flipY = false);
   /// Triangles in screen pixels, one colour.
   void FillTriangles(const std::vector<Vec2>& screenPoints, Color color);
+  /// Copies a whole texture (a label) to `dst` in screen pixels, blended,
+  /// with `alpha` from 0 to 255.
+  void DrawTexture(SDL_Texture* texture, const ScreenRect& dst, uint8_t alpha);
 
   /// The cached texture for `owner`'s label, painted again only when `key`
   /// differs from the one it was painted with.
@@ -96,12 +103,37 @@ class DrawContext {
   void EndFrame();
 
  private:
-  void ApplyClip();
-
   struct SheetTexture {
     std::weak_ptr<const SpriteSheet> sheet;
     SDL_Texture* texture = nullptr;
+    bool opaque = false;
   };
+  /// A region of a sheet stretched once to the whole-pixel size it is drawn at.
+  struct ScaledKey {
+    uint64_t sheet = 0;
+    int x = 0, y = 0, width = 0, height = 0;
+    int drawnWidth = 0, drawnHeight = 0;
+    bool operator==(const ScaledKey&) const = default;
+  };
+  struct ScaledKeyHash {
+    size_t operator()(const ScaledKey& k) const;
+  };
+  struct ScaledTexture {
+    SDL_Texture* texture = nullptr;
+    int64_t lastUsedFrame = 0;
+    /// Frames in a row this size was drawn; a copy is made once it repeats.
+    int streak = 0;
+  };
+
+  void ApplyClip();
+  SheetTexture* SheetOf(const Sprite& sprite);
+  /// The pre-stretched copy of `src` at `drawn` size, or nullptr while the
+  /// size has not repeated yet (the draw then stretches on the fly).
+  SDL_Texture* ScaledCopy(const Sprite& sprite, bool opaque, const PixelRect& src, int drawnWidth,
+                          int drawnHeight);
+  /// Whether `r` lies inside the clip in force (nothing of it cut away).
+  bool InsideClip(int x, int y, int width, int height) const;
+
   struct CachedText {
     TextCacheKey key;
     TextTexture texture;
@@ -114,6 +146,12 @@ class DrawContext {
   Camera camera_;
   RenderStats stats_;
   std::unordered_map<uint64_t, SheetTexture> sheets_;
+  std::unordered_map<ScaledKey, ScaledTexture, ScaledKeyHash> scaled_;
+  // The software renderer stretches a scaled copy through temporary surfaces
+  // on every draw; there, art is stretched once and copied pixel for pixel.
+  bool software_ = false;
+  // The clip in force in whole screen pixels: x0, y0 inclusive, x1, y1 exclusive.
+  int clipX0_ = 0, clipY0_ = 0, clipX1_ = 0, clipY1_ = 0;
   std::unordered_map<const void*, CachedText> texts_;
   // Vertices of the shape being filled, kept so a steady frame allocates nothing.
   std::vector<SDL_Vertex> vertexScratch_;

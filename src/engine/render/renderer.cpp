@@ -4,6 +4,8 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 #include "engine/game_object.h"
 #include "engine/log.h"
@@ -219,30 +221,79 @@ Graphic* Renderer::RaycastCanvas(const Scene& scene, Vec2 canvasPoint) const {
   return nullptr;
 }
 
+bool Renderer::WorldCoversArea(const SDL_Rect& area) {
+  // Rows fully covered by opaque world art that spans the area's width.
+  std::vector<std::pair<int, int>>& rows = coveredRows_;
+  rows.clear();
+  const bool exact = context_->software();
+  for (WorldGraphic* g : worldList_) {
+    DrawContext::ScreenRect r;
+    if (!g->OpaqueScreenRect(*context_, r)) continue;
+    int x0, y0, x1, y1;
+    if (exact) {
+      // The software renderer draws whole pixels, cutting toward zero.
+      x0 = static_cast<int>(r.x);
+      y0 = static_cast<int>(r.y);
+      x1 = x0 + static_cast<int>(r.w);
+      y1 = y0 + static_cast<int>(r.h);
+    } else {
+      // A filtered edge may let the background show through: trust only
+      // the pixels well inside.
+      x0 = static_cast<int>(std::ceil(r.x)) + 1;
+      y0 = static_cast<int>(std::ceil(r.y)) + 1;
+      x1 = static_cast<int>(std::floor(r.x + r.w)) - 1;
+      y1 = static_cast<int>(std::floor(r.y + r.h)) - 1;
+    }
+    if (x0 <= area.x && x1 >= area.x + area.w && y1 > y0) rows.emplace_back(y0, y1);
+  }
+  std::sort(rows.begin(), rows.end());
+  int covered = area.y;
+  for (const auto& [top, bottom] : rows) {
+    if (top > covered) break;
+    covered = std::max(covered, bottom);
+  }
+  return covered >= area.y + area.h;
+}
+
 void Renderer::DrawScene(const Scene* scene) {
   if (!sdl_) return;
   UpdateViewport();
-  SDL_RenderSetClipRect(sdl_, nullptr);
-  SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
-  SDL_RenderClear(sdl_);
   context_->BeginFrame(viewport_, camera_);
-  Color bg = camera_.backgroundColor;
-  // Opaque: a plain fill is much cheaper than a blend in the software renderer.
-  SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(sdl_, Channel(bg.r), Channel(bg.g), Channel(bg.b), 255);
-  SDL_FRect area{viewport_.offsetX, viewport_.offsetY, kCanvasWidth * viewport_.scale,
-                 kCanvasHeight * viewport_.scale};
-  SDL_RenderFillRectF(sdl_, &area);
-  SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
-
   if (scene) {
     CollectDrawList(*scene, &worldList_, &canvasList_);
-    for (WorldGraphic* g : worldList_) g->Draw(*context_);
-    for (const CanvasItem& item : canvasList_) {
-      if (item.clipped) context_->PushClip(item.clip);
-      item.graphic->Draw(*context_);
-      if (item.clipped) context_->PopClip();
-    }
+  } else {
+    worldList_.clear();
+    canvasList_.clear();
+  }
+
+  const SDL_FRect area{viewport_.offsetX, viewport_.offsetY, kCanvasWidth * viewport_.scale,
+                       kCanvasHeight * viewport_.scale};
+  const SDL_Rect areaPixels{static_cast<int>(area.x), static_cast<int>(area.y),
+                            static_cast<int>(area.w), static_cast<int>(area.h)};
+  // The letterbox bars are cleared only where the canvas leaves any, and
+  // the background is filled only where opaque art does not cover it.
+  const bool bars = areaPixels.x > 0 || areaPixels.y > 0 ||
+                    areaPixels.x + areaPixels.w < viewport_.screenWidth ||
+                    areaPixels.y + areaPixels.h < viewport_.screenHeight;
+  if (bars) {
+    // Clearing ignores the clip rectangle.
+    SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
+    SDL_RenderClear(sdl_);
+  }
+  if (!WorldCoversArea(areaPixels)) {
+    Color bg = camera_.backgroundColor;
+    // Opaque: a plain fill is much cheaper than a blend in the software renderer.
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(sdl_, Channel(bg.r), Channel(bg.g), Channel(bg.b), 255);
+    SDL_RenderFillRectF(sdl_, &area);
+  }
+  SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+
+  for (WorldGraphic* g : worldList_) g->Draw(*context_);
+  for (const CanvasItem& item : canvasList_) {
+    if (item.clipped) context_->PushClip(item.clip);
+    item.graphic->Draw(*context_);
+    if (item.clipped) context_->PopClip();
   }
   context_->EndFrame();
   SDL_RenderFlush(sdl_);

@@ -2,12 +2,13 @@
 // The drawing system: a portrait window on the accelerated SDL renderer with
 // vsync, or, headless, an SDL surface drawn by the software renderer. Each
 // frame it clears the letterbox bars, fills the canvas area with the camera's
-// background, draws the world graphics (by sortingOrder, then creation order)
-// and then every canvas (by sortingOrder; inside a canvas in hierarchy order).
+// background where opaque world art leaves any of it, draws the world graphics (by sortingOrder,
+// then creation order) and then every canvas (by sortingOrder; inside a canvas in hierarchy order).
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/engine.h"
@@ -20,6 +21,7 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Surface;
+struct SDL_Rect;
 
 namespace engine {
 
@@ -106,6 +108,8 @@ class Renderer : public EngineSystem {
   void CollectDrawList(const Scene& scene, std::vector<class WorldGraphic*>* world,
                        std::vector<CanvasItem>* canvas) const;
   void UpdateViewport();
+  /// Whether opaque world art covers every pixel of `area` (screen pixels).
+  bool WorldCoversArea(const SDL_Rect& area);
   SDL_Surface* CaptureFrame();
 
   RendererOptions options_;
@@ -127,6 +131,7 @@ class Renderer : public EngineSystem {
   mutable size_t passCount_ = 0;
   std::vector<WorldGraphic*> worldList_;
   std::vector<CanvasItem> canvasList_;
+  std::vector<std::pair<int, int>> coveredRows_;
 };
 
 }  // namespace engine

@@ -17,8 +17,7 @@ Rect SpriteRenderer::WorldBounds() const {
   return {min.x, min.y, size.x, size.y};
 }
 
-void SpriteRenderer::Draw(DrawContext& context) {
-  if (!sprite) return;
+SpriteRenderer::Placement SpriteRenderer::PlaceOnScreen(const DrawContext& context) const {
   Vec2 scale = transform().lossyScale();
   float ppu = context.PixelsPerWorldUnit();
   Vec2 size = sprite->worldSize().Scaled({std::fabs(scale.x), std::fabs(scale.y)}) * ppu;
@@ -31,9 +30,21 @@ void SpriteRenderer::Draw(DrawContext& context) {
   if (fy) pivot.y = 1 - pivot.y;
   Vec2 pivotPx{pivot.x * size.x, (1 - pivot.y) * size.y};
   Vec2 at = context.WorldToScreen(transform().position());
-  DrawContext::ScreenRect dst{at.x - pivotPx.x, at.y - pivotPx.y, size.x, size.y};
-  context.DrawSpriteRegion(*sprite, sprite->region(), dst, DrawColor(), transform().rotation(),
-                           pivotPx, fx, fy);
+  return {{at.x - pivotPx.x, at.y - pivotPx.y, size.x, size.y}, pivotPx, fx, fy};
+}
+
+void SpriteRenderer::Draw(DrawContext& context) {
+  if (!sprite) return;
+  const Placement p = PlaceOnScreen(context);
+  context.DrawSpriteRegion(*sprite, sprite->region(), p.dst, DrawColor(), transform().rotation(),
+                           p.pivotPx, p.flipX, p.flipY);
+}
+
+bool SpriteRenderer::OpaqueScreenRect(DrawContext& context, DrawContext::ScreenRect& out) {
+  if (!sprite || transform().rotation() != 0 || DrawColor().a < 1) return false;
+  if (!context.IsOpaque(*sprite)) return false;
+  out = PlaceOnScreen(context).dst;
+  return true;
 }
 
 }  // namespace engine

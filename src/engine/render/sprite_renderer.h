@@ -17,6 +17,15 @@ class SpriteRenderer : public WorldGraphic {
   /// The sprite's rectangle in world units (unrotated), or an empty rect.
   Rect WorldBounds() const;
   void Draw(DrawContext& context) override;
+  bool OpaqueScreenRect(DrawContext& context, DrawContext::ScreenRect& out) override;
+
+ private:
+  struct Placement {
+    DrawContext::ScreenRect dst;
+    Vec2 pivotPx;
+    bool flipX, flipY;
+  };
+  Placement PlaceOnScreen(const DrawContext& context) const;
 };
 
 }  // namespace engine

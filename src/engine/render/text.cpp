@@ -92,12 +92,10 @@ void Text::Draw(DrawContext& context) {
   if (v == 1) y += (box.h - tex.height) * 0.5f;
   if (v == 2) y += box.h - tex.height;
   // Whole pixels keep the glyphs sharp.
-  SDL_FRect dst{std::round(x), std::round(y), static_cast<float>(tex.width),
-                static_cast<float>(tex.height)};
-  SDL_SetTextureAlphaMod(tex.texture,
-                         static_cast<Uint8>(std::lround(std::clamp(tint.a, 0.0f, 1.0f) * 255)));
-  SDL_RenderCopyF(context.sdl(), tex.texture, nullptr, &dst);
-  ++context.stats().lastFrameDraws;
+  context.DrawTexture(
+      tex.texture,
+      {std::round(x), std::round(y), static_cast<float>(tex.width), static_cast<float>(tex.height)},
+      static_cast<uint8_t>(std::lround(std::clamp(tint.a, 0.0f, 1.0f) * 255)));
 }
 
 }  // namespace engine
