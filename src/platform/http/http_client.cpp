@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "engine/log.h"
+#include "platform/http/http_rules.h"
 
 namespace platform {
 namespace {
@@ -14,31 +15,6 @@ namespace {
 void InitCurlOnce() {
   static std::once_flag once;
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-bool StartsWithHttps(const std::string& url) {
-  static constexpr std::string_view kScheme = "https://";
-  if (url.size() < kScheme.size()) return false;
-  return std::equal(kScheme.begin(), kScheme.end(), url.begin(), [](char a, char b) {
-    return a == std::tolower(static_cast<unsigned char>(b));
-  });
-}
-
-// A header with a line break would let its value add headers of its own.
-bool IsSafeHeader(const std::string& name, const std::string& value) {
-  if (name.empty()) return false;
-  auto bad = [](char c) { return c == '\r' || c == '\n' || c == '\0'; };
-  if (std::any_of(name.begin(), name.end(), bad)) return false;
-  if (name.find(':') != std::string::npos) return false;
-  return std::none_of(value.begin(), value.end(), bad);
-}
-
-std::string UrlEncode(CURL* easy, const std::string& text) {
-  char* encoded = curl_easy_escape(easy, text.data(), static_cast<int>(text.size()));
-  if (!encoded) return {};
-  std::string out(encoded);
-  curl_free(encoded);
-  return out;
 }
 
 // Errors that can only happen once a TCP connection to the host exists.
@@ -88,31 +64,12 @@ constexpr int kMaxRedirects = 5;
 
 }  // namespace
 
-HttpClientOptions HttpClientOptions::From(const DeploymentSettings& settings) {
-  HttpClientOptions o;
-  o.caFile = settings.caFile;
-  o.connectTimeoutSeconds = settings.httpConnectTimeoutSeconds;
-  o.stallTimeoutSeconds = settings.httpStallTimeoutSeconds;
-  o.requestTimeoutSeconds = settings.httpRequestTimeoutSeconds;
-  o.maxBodyBytes = settings.httpMaxBodyBytes;
-  return o;
-}
-
 // ---- HttpRequest ----
-
-HttpRequest::HttpRequest(Token, HttpClient* client, std::string url)
-    : client_(client), url_(std::move(url)) {}
 
 HttpRequest::~HttpRequest() {
   if (client_) client_->Detach(this);
   if (easy_) curl_easy_cleanup(easy_);
   if (headers_) curl_slist_free_all(headers_);
-}
-
-void HttpRequest::Cancel() {
-  if (done_) return;
-  if (client_) client_->Detach(this);
-  Finish(status_, "cancelled");
 }
 
 void HttpRequest::Finish(long status, std::string error) {
@@ -136,9 +93,6 @@ HttpClient::HttpClient(HttpClientOptions options) : options_(std::move(options))
   multi_ = curl_multi_init();
 }
 
-HttpClient::HttpClient(const DeploymentSettings& settings)
-    : HttpClient(HttpClientOptions::From(settings)) {}
-
 HttpClient::~HttpClient() {
   std::vector<HttpRequest*> running = active_;
   for (HttpRequest* r : running) {
@@ -148,38 +102,12 @@ HttpClient::~HttpClient() {
   if (multi_) curl_multi_cleanup(multi_);
 }
 
-std::shared_ptr<HttpRequest> HttpClient::Get(const std::string& url, const HttpHeaders& headers) {
-  return Start(url, headers, nullptr);
-}
-
-std::shared_ptr<HttpRequest> HttpClient::PostForm(const std::string& url,
-                                                  const HttpFormFields& fields,
-                                                  const HttpHeaders& headers) {
-  InitCurlOnce();
-  CURL* encoder = curl_easy_init();
-  std::string body;
-  for (const auto& [name, value] : fields) {
-    if (!body.empty()) body += '&';
-    body += UrlEncode(encoder, name);
-    body += '=';
-    body += UrlEncode(encoder, value);
-  }
-  if (encoder) curl_easy_cleanup(encoder);
-  return Start(url, headers, &body);
-}
-
 std::shared_ptr<HttpRequest> HttpClient::Start(const std::string& url, const HttpHeaders& headers,
                                                const std::string* formBody) {
   auto request = std::make_shared<HttpRequest>(HttpRequest::Token{}, nullptr, url);
-  if (!StartsWithHttps(url)) {
-    request->Finish(0, "only https addresses are allowed");
+  if (std::string refusal = RefusalOf(url, headers); !refusal.empty()) {
+    request->Finish(0, std::move(refusal));
     return request;
-  }
-  for (const auto& [name, value] : headers) {
-    if (!IsSafeHeader(name, value)) {
-      request->Finish(0, "header \"" + name + "\" has a line break or an empty name");
-      return request;
-    }
   }
   CURL* easy = curl_easy_init();
   if (!easy || !multi_) {
