@@ -1,3 +1,20 @@
+# Browser builds take X_web.cpp in place of the X.cpp beside it (the same
+# interface, made for the browser); every other build leaves the _web files out.
+function(nimbora_select_platform_sources var)
+  set(sources ${${var}})
+  set(web ${sources})
+  list(FILTER web INCLUDE REGEX "_web\\.cpp$")
+  list(FILTER sources EXCLUDE REGEX "_web\\.cpp$")
+  if(EMSCRIPTEN)
+    foreach(file IN LISTS web)
+      string(REGEX REPLACE "_web\\.cpp$" ".cpp" replaced "${file}")
+      list(REMOVE_ITEM sources "${replaced}")
+    endforeach()
+    list(APPEND sources ${web})
+  endif()
+  set(${var} ${sources} PARENT_SCOPE)
+endfunction()
+
 # One static library per layer, built from every .cpp below the layer's folder.
 # New files are picked up at the next build (CONFIGURE_DEPENDS), so adding a
 # source never needs an edit here.
@@ -11,6 +28,7 @@ function(nimbora_layer target)
   foreach(ex IN LISTS ARG_EXCLUDE)
     list(FILTER sources EXCLUDE REGEX "${ex}")
   endforeach()
+  nimbora_select_platform_sources(sources)
   if(NOT sources)
     set(stub "${CMAKE_CURRENT_BINARY_DIR}/${target}_empty.cpp")
     file(WRITE "${stub}" "// this layer has no sources yet\n")

@@ -36,6 +36,8 @@ int main(int argc, char** argv) {
       ->capture_default_str();
   app.add_option("--app-bundle-id", appIds, "Applications allowed to take payments")
       ->capture_default_str();
+  std::string webRoot;
+  app.add_option("--web-root", webRoot, "Folder of the browser build, served at /play/");
   CLI11_PARSE(app, argc, argv);
 
   // Block the stop signals here so every thread inherits the mask and one
@@ -53,6 +55,7 @@ int main(int argc, char** argv) {
     options.dbPath = db;
     options.pbkdf2Iterations = iterations;
     options.appBundleIds = appIds;
+    options.webRoot = webRoot;
     walletdev::WalletServer server(options);
 
     if (!demoEmail.empty()) {

@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "banner_png.h"
+#include "web_page_module.h"
 
 namespace walletdev {
 namespace {
@@ -57,6 +58,9 @@ WalletServer::WalletServer(WalletServerOptions options)
   server_->set_read_timeout(5, 0);
   server_->set_write_timeout(5, 0);
   Routes();
+  if (!options_.webRoot.empty() && !MountWebPage(*server_, options_.webRoot)) {
+    throw std::runtime_error("no web page folder " + options_.webRoot);
+  }
 }
 
 WalletServer::~WalletServer() {

@@ -27,6 +27,8 @@ struct WalletServerOptions {
   int64_t tokenLifetimeSeconds = 90LL * 24 * 3600;
   /// One line per request on stdout: method, path, status (never bodies).
   bool logRequests = true;
+  /// Folder of the browser build to serve at /play/; empty serves none.
+  std::string webRoot;
 };
 
 /// What a request carried, for tests that check what the client sent.

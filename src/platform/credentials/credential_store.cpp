@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "engine/log.h"
+#include "platform/storage/save_folder.h"
 
 namespace platform {
 namespace {
@@ -139,6 +140,7 @@ bool CredentialStore::WriteAtomically(const std::string& content) {
     ::fsync(dir);
     ::close(dir);
   }
+  PersistSaveFolder();
   return true;
 }
 

@@ -7,7 +7,11 @@
 // and the system's CAs otherwise. A GET follows redirects only within its own
 // origin (scheme, host and port); a form POST follows none, so a form (a
 // password, a PIN) only ever goes to the address it was meant for.
+// In the browser the page's fetch() carries the transfers instead, and the
+// browser checks certificates against its own trust store.
+#ifndef __EMSCRIPTEN__
 #include <curl/system.h>
+#endif
 
 #include <memory>
 #include <string>
@@ -18,7 +22,9 @@
 #include "platform/config/deployment_settings.h"
 #include "platform/http/http_request.h"
 
+#ifndef __EMSCRIPTEN__
 typedef void CURLM;
+#endif
 
 namespace platform {
 
@@ -75,15 +81,22 @@ class HttpClient final : public engine::EngineSystem {
   std::shared_ptr<HttpRequest> Start(const std::string& url, const HttpHeaders& headers,
                                      const std::string* formBody);
   void Detach(HttpRequest* request);
+  /// Why a request may not go out (not https, an unsafe header); empty if it may.
+  static std::string RefusalOf(const std::string& url, const HttpHeaders& headers);
+
+  HttpClientOptions options_;
+#ifdef __EMSCRIPTEN__
+  /// Reads what the page's fetch has done since the last poll into `request`.
+  void Collect(HttpRequest& request, double nowMs);
+#else
   /// A 3xx reply: follows it (true) when allowed, or puts the refusal in
   /// `error`.
   bool FollowRedirect(HttpRequest& request, long status, std::string& error);
   static size_t WriteBody(char* data, size_t size, size_t count, void* user);
   static int OnProgress(void* user, curl_off_t dltotal, curl_off_t downloaded, curl_off_t ultotal,
                         curl_off_t uploaded);
-
-  HttpClientOptions options_;
   CURLM* multi_ = nullptr;
+#endif
   std::vector<HttpRequest*> active_;
 };
 

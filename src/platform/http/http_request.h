@@ -8,8 +8,10 @@
 
 #include "engine/routine.h"
 
+#ifndef __EMSCRIPTEN__
 typedef void CURL;
 struct curl_slist;
+#endif
 
 namespace platform {
 
@@ -52,8 +54,15 @@ class HttpRequest {
   void Finish(long status, std::string error);
 
   HttpClient* client_ = nullptr;
+#ifdef __EMSCRIPTEN__
+  int fetchId_ = 0;  // the page's handle for the transfer; 0 when none runs
+  double startedMs_ = 0;
+  double lastProgressMs_ = 0;
+  bool headersArrived_ = false;
+#else
   CURL* easy_ = nullptr;
   struct curl_slist* headers_ = nullptr;
+#endif
   std::string url_;
   std::string body_;
   std::string error_;
@@ -73,7 +82,9 @@ class HttpRequest {
   int redirects_ = 0;
   bool reachedHost_ = false;
   bool done_ = false;
+#ifndef __EMSCRIPTEN__
   char curlError_[256] = {};
+#endif
 };
 
 /// `co_await platform::Await(request);` inside a routine resumes on the first

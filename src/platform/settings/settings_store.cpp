@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "engine/log.h"
+#include "platform/storage/save_folder.h"
 
 namespace platform {
 namespace {
@@ -126,6 +127,16 @@ SettingsStore::OpenResult SettingsStore::TryOpen() {
     return OpenResult::kTransient;
   }
   sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+  // Every commit, automatic or explicit, is handed on to where the save
+  // folder is kept (the hook runs just before the commit completes; the copy
+  // starts after the current call returns).
+  sqlite3_commit_hook(
+      db_,
+      [](void*) {
+        PersistSaveFolder();
+        return 0;
+      },
+      nullptr);
   sqlite3_extended_result_codes(db_, 1);
   // Closing normally folds the log into the file and deletes it; until the
   // file has passed its check, closing must leave the log as it found it so a

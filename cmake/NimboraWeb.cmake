@@ -1,0 +1,77 @@
+# The browser build (emcmake): the same targets the desktop build gets from
+# find_package, made from the libraries scripts/build-web put under
+# CMAKE_PREFIX_PATH, and the link settings of the page.
+
+set(NIMBORA_WEB_PREFIX "${CMAKE_PREFIX_PATH}")
+
+find_package(SDL2 REQUIRED CONFIG)
+find_package(SDL2_ttf REQUIRED CONFIG)
+# SDL2_image decodes and encodes PNG with its bundled stb_image and miniz
+# here, yet its config file still asks for libpng; nothing of it is linked.
+add_library(PNG::PNG INTERFACE IMPORTED)
+find_package(SDL2_image REQUIRED CONFIG)
+find_package(SDL2_mixer REQUIRED CONFIG)
+find_package(box2d REQUIRED CONFIG)
+
+# The static builds export -static targets; the code links the plain names.
+foreach(lib SDL2 SDL2_ttf SDL2_image SDL2_mixer)
+  if(NOT TARGET ${lib}::${lib})
+    add_library(${lib}::${lib} INTERFACE IMPORTED)
+    set_target_properties(${lib}::${lib} PROPERTIES INTERFACE_LINK_LIBRARIES ${lib}::${lib}-static)
+  endif()
+endforeach()
+
+add_library(SQLite::SQLite3 STATIC IMPORTED)
+set_target_properties(SQLite::SQLite3 PROPERTIES
+  IMPORTED_LOCATION "${NIMBORA_WEB_PREFIX}/lib/libsqlite3.a"
+  INTERFACE_INCLUDE_DIRECTORIES "${NIMBORA_WEB_PREFIX}/include")
+
+# Header-only libraries, copied from the host's -dev packages into the prefix.
+add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
+set_target_properties(nlohmann_json::nlohmann_json PROPERTIES
+  INTERFACE_INCLUDE_DIRECTORIES "${NIMBORA_WEB_PREFIX}/include")
+add_library(CLI11::CLI11 INTERFACE IMPORTED)
+set_target_properties(CLI11::CLI11 PROPERTIES
+  INTERFACE_INCLUDE_DIRECTORIES "${NIMBORA_WEB_PREFIX}/include")
+add_library(spdlog::spdlog INTERFACE IMPORTED)
+set_target_properties(spdlog::spdlog PROPERTIES
+  INTERFACE_INCLUDE_DIRECTORIES "${NIMBORA_WEB_PREFIX}/include"
+  INTERFACE_COMPILE_DEFINITIONS "FMT_HEADER_ONLY;SPDLOG_FMT_EXTERNAL")
+
+# In the browser, HTTP goes through the page's fetch(); nothing to link.
+set(NIMBORA_HTTP_TRANSPORT "")
+
+# Files the page loads into its virtual file system: the assets, the fonts
+# (the browser has no system font folder) and nothing else; the deployment
+# settings are fetched beside the page at start.
+set(NIMBORA_ASSET_DIR "/assets")
+find_file(NIMBORA_WEB_FONT DejaVuSans.ttf PATHS /usr/share/fonts/truetype/dejavu NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+find_file(NIMBORA_WEB_BOLD_FONT DejaVuSans-Bold.ttf PATHS /usr/share/fonts/truetype/dejavu NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+
+# Link settings of the game's page: one thread, memory that may grow, IDBFS
+# for the save folder, the packaged files, and the entry points the shell page
+# calls.
+function(nimbora_web_app target out_dir)
+  set(stage "${CMAKE_BINARY_DIR}/web-files")
+  file(MAKE_DIRECTORY "${stage}/fonts")
+  file(COPY "${NIMBORA_WEB_FONT}" "${NIMBORA_WEB_BOLD_FONT}" DESTINATION "${stage}/fonts")
+  set_target_properties(${target} PROPERTIES
+    OUTPUT_NAME nimbora SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${out_dir}")
+  target_link_options(${target} PRIVATE
+    "-sALLOW_MEMORY_GROWTH=1" "-sINITIAL_MEMORY=64MB"
+    "-sMODULARIZE=1" "-sEXPORT_NAME=createNimbora" "-sENVIRONMENT=web"
+    "-sEXIT_RUNTIME=0" "-sINVOKE_RUN=1" "-lidbfs.js"
+    "-sEXPORTED_RUNTIME_METHODS=['FS','UTF8ToString']"
+    "SHELL:--js-library ${CMAKE_SOURCE_DIR}/web/library_audio.js"
+    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=nimbora_audio_helpers"
+    "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/pre.js"
+    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
+    "SHELL:--preload-file ${stage}/fonts@/assets/fonts"
+    "SHELL:--exclude-file *.md")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
+    "${CMAKE_SOURCE_DIR}/web/pre.js" "${CMAKE_SOURCE_DIR}/web/library_audio.js")
+endfunction()
+
+# The browser toolchain's clang 14 takes the coroutine types from
+# std::experimental (see engine/coroutine.h) and says so on every coroutine.
+add_compile_options(-Wno-deprecated-experimental-coroutine)

@@ -1,0 +1,106 @@
+// The nimbora page: the browser's version of main. The page (web/index.html
+// with web/pre.js) mounts the save folder from the browser's storage and
+// fetches the deployment settings before this runs; main makes the services,
+// registers the scenes and hands the frame loop to the browser, which calls
+// one frame per display refresh.
+//
+// The page may pass `?seed=N` (repeatable runs, as the desktop's --seed).
+// It reads what the game did through nimbora_report_json (the desktop's
+// --report) and is told of the first drawn frame through Module.onFirstFrame.
+#include <SDL.h>
+#include <emscripten.h>
+
+#include <memory>
+#include <random>
+#include <string>
+
+#include "app/report/run_report.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "platform/config/deployment_settings_loader.h"
+#include "scenes/scene_registry.h"
+#include "scenes/services.h"
+
+namespace {
+
+constexpr const char* kSettingsPath = "/config/deployment.json";
+constexpr const char* kSaveFolder = "/save";
+
+// clang-format off
+EM_JS(double, nimbora_page_seed, (), {
+  var seed = new URLSearchParams(window.location.search).get("seed");
+  var n = seed === null || seed === "" ? NaN : Number(seed);
+  return Number.isInteger(n) && n >= 0 && n < 1e15 ? n : -1;
+});
+EM_JS(int, nimbora_page_width, (), { return window.innerWidth || 540; });
+EM_JS(int, nimbora_page_height, (), { return window.innerHeight || 960; });
+EM_JS(void, nimbora_page_first_frame, (), { if (Module.onFirstFrame) Module.onFirstFrame(); });
+EM_JS(void, nimbora_page_failed, (const char* message), {
+  if (Module.onStartFailed) Module.onStartFailed(UTF8ToString(message));
+});
+// clang-format on
+
+/// Everything the game keeps between the browser's frame calls.
+struct WebGame {
+  engine::Engine engine;
+  std::unique_ptr<scenes::GameServices> services;
+  std::unique_ptr<app::RunReport> report;
+  std::string reportJson;
+  int frames = 0;
+
+  explicit WebGame(const engine::EngineOptions& options) : engine(options) {}
+};
+
+WebGame* game = nullptr;
+
+void Frame() {
+  double start = game->engine.frameClock().NowSeconds();
+  game->engine.RunFrameFromClock();
+  game->report->OnFrame(game->engine.frameClock().NowSeconds() - start);
+  if (game->frames++ == 0) nimbora_page_first_frame();
+}
+
+int Fail(const std::string& message) {
+  engine::Log::Error("{}", message);
+  nimbora_page_failed(message.c_str());
+  return 1;
+}
+
+}  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* nimbora_report_json() {
+  if (!game || !game->report) return "{}";
+  game->reportJson = game->report->ToJson();
+  return game->reportJson.c_str();
+}
+
+int main() {
+  scenes::GameServicesOptions so;
+  std::string error;
+  if (!platform::LoadDeploymentSettings(kSettingsPath, so.deployment, error)) return Fail(error);
+
+  double pageSeed = nimbora_page_seed();
+  engine::EngineOptions eo;
+  eo.seed = pageSeed >= 0 ? static_cast<uint64_t>(pageSeed) : std::random_device{}();
+  eo.dataPath = kSaveFolder;
+  eo.headless = false;
+  game = new WebGame(eo);  // lives as long as the page
+  game->engine.time.targetFrameRate = 60;
+  engine::Log::Debug("Nimbora starting in the browser: seed {}", eo.seed);
+
+  so.headless = false;
+  so.dataDir = kSaveFolder;
+  so.width = nimbora_page_width();
+  so.height = nimbora_page_height();
+  game->services = scenes::GameServices::Create(game->engine, so, &error);
+  if (!game->services) return Fail(error);
+  scenes::RegisterGameScenes(game->engine, *game->services);
+  game->engine.scenes.LoadScene("Main");
+  game->report = std::make_unique<app::RunReport>(game->engine);
+
+  // 0 frames per second: one frame per display refresh (requestAnimationFrame),
+  // which the browser pauses while the tab is hidden. main returns; the page
+  // and the game live on.
+  emscripten_set_main_loop(Frame, 0, 0);
+  return 0;
+}

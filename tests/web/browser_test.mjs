@@ -1,0 +1,204 @@
+// Plays the browser build in Debian's Chromium, as a phone would: loads the
+// page, checks the first frame, starts a Classic run with a tap, keeps the
+// shield moving with touch drags until the score passes 10, reloads and
+// expects the best score to have been kept. Prints the figures it measured.
+//
+//   node browser_test.mjs URL [--chromium PATH] [--desktop-shot PNG] [--shots DIR]
+//
+// URL is the page (https://127.0.0.1:PORT/play/); its certificate is taken
+// on trust only for the key given in NIMBORA_WEB_SPKI (the local services'
+// own certificate).
+import { chromium } from "playwright-core";
+import { mkdirSync, readFileSync } from "node:fs";
+import { join } from "node:path";
+
+const args = process.argv.slice(2);
+const url = args[0];
+const option = (name, fallback) => {
+  const i = args.indexOf(name);
+  return i >= 0 ? args[i + 1] : fallback;
+};
+const chromiumPath = option("--chromium", "/usr/bin/chromium");
+const desktopShot = option("--desktop-shot", "");
+const shots = option("--shots", "");
+if (!url) {
+  console.error("usage: node browser_test.mjs URL [--chromium PATH] [--desktop-shot PNG] [--shots DIR]");
+  process.exit(2);
+}
+if (shots) mkdirSync(shots, { recursive: true });
+
+let passed = 0;
+let failed = 0;
+function check(name, ok, detail = "") {
+  if (ok) passed++;
+  else failed++;
+  console.log(`${ok ? "ok  " : "FAIL"} ${name}${detail ? ": " + detail : ""}`);
+  return ok;
+}
+
+const flags = [
+  "--disable-background-networking",
+  "--disable-component-update",
+  "--disable-sync",
+  "--no-first-run",
+  "--disable-quic",
+  "--autoplay-policy=user-gesture-required",
+];
+if (process.env.NIMBORA_WEB_SPKI) flags.push(`--ignore-certificate-errors-spki-list=${process.env.NIMBORA_WEB_SPKI}`);
+
+const browser = await chromium.launch({ executablePath: chromiumPath, args: flags });
+// A phone: 405 x 720 points at two pixels per point, touch only.
+const context = await browser.newContext({
+  viewport: { width: 405, height: 720 },
+  deviceScaleFactor: 2,
+  isMobile: true,
+  hasTouch: true,
+});
+const page = await context.newPage();
+const pageErrors = [];
+page.on("pageerror", (e) => pageErrors.push(e.message));
+const cdp = await context.newCDPSession(page);
+
+async function loadPage() {
+  const started = Date.now();
+  await page.goto(url, { waitUntil: "load" });
+  await page.waitForFunction(
+    () => window.nimboraPage && (window.nimboraPage.firstFrameMs !== null || window.nimboraPage.failed),
+    null,
+    { timeout: 60000 },
+  );
+  const state = await page.evaluate(() => ({
+    firstFrameMs: window.nimboraPage.firstFrameMs,
+    failed: window.nimboraPage.failed,
+  }));
+  state.wallMs = Date.now() - started;
+  return state;
+}
+
+async function report() {
+  return page.evaluate(() => {
+    const m = window.nimboraPage.module;
+    return m ? JSON.parse(m.UTF8ToString(m._nimbora_report_json())) : null;
+  });
+}
+
+// Mean colour difference (0..255) between two pictures, both scaled to 54 x 96.
+async function pictureDifference(pngA, pngB) {
+  return page.evaluate(
+    async ([a, b]) => {
+      const pixels = async (data) => {
+        const img = new Image();
+        img.src = "data:image/png;base64," + data;
+        await img.decode();
+        const c = document.createElement("canvas");
+        c.width = 54;
+        c.height = 96;
+        const g = c.getContext("2d");
+        g.drawImage(img, 0, 0, 54, 96);
+        return g.getImageData(0, 0, 54, 96).data;
+      };
+      const pa = await pixels(a);
+      const pb = await pixels(b);
+      let sum = 0;
+      for (let i = 0; i < pa.length; i += 4) {
+        sum += Math.abs(pa[i] - pb[i]) + Math.abs(pa[i + 1] - pb[i + 1]) + Math.abs(pa[i + 2] - pb[i + 2]);
+      }
+      return sum / ((pa.length / 4) * 3);
+    },
+    [pngA.toString("base64"), pngB.toString("base64")],
+  );
+}
+
+async function touch(type, x, y) {
+  await cdp.send("Input.dispatchTouchEvent", {
+    type,
+    touchPoints: type === "touchEnd" ? [] : [{ x, y, id: 1 }],
+  });
+}
+
+// ---- first load ----
+const first = await loadPage();
+if (!check("page starts and draws a first frame", first.firstFrameMs !== null, first.failed || "")) {
+  await browser.close();
+  console.log(`${passed} passed, ${failed} failed`);
+  process.exit(1);
+}
+await page.waitForTimeout(1500);
+const home = await page.screenshot();
+if (shots) await page.screenshot({ path: join(shots, "home.png") });
+// The home frame: dark sky around the edges, the green Play button in the middle.
+const homeColours = await page.evaluate(async (data) => {
+  const img = new Image();
+  img.src = "data:image/png;base64," + data;
+  await img.decode();
+  const c = document.createElement("canvas");
+  c.width = img.width;
+  c.height = img.height;
+  const g = c.getContext("2d");
+  g.drawImage(img, 0, 0);
+  const at = (fx, fy) => Array.from(g.getImageData(Math.floor(fx * img.width), Math.floor(fy * img.height), 1, 1).data);
+  return { sky: at(0.5, 0.02), play: at(0.32, 0.46) };
+}, home.toString("base64"));
+const [sr, sg, sb] = homeColours.sky;
+const [pr, pg, pb] = homeColours.play;
+check("first frame shows the night sky", sb > sr && sb > 40 && sr < 90, JSON.stringify(homeColours.sky));
+check("first frame shows the green Play button", pg > 150 && pg > pr + 40 && pg > pb + 40, JSON.stringify(homeColours.play));
+if (desktopShot) {
+  const diff = await pictureDifference(home, readFileSync(desktopShot));
+  // Stars twinkle, so frames are never identical; a wrong layout differs by far more.
+  check("home frame looks like the desktop build's", diff < 12, `mean difference ${diff.toFixed(1)} of 255`);
+}
+const before = await report();
+check("a new page starts with no best score", before.best_score === 0, `best ${before.best_score}`);
+
+// ---- a Classic run by touch ----
+const { width, height } = page.viewportSize();
+await touch("touchStart", width * 0.5, height * 0.458);
+await touch("touchEnd");
+let r = await report();
+const deadline = Date.now() + 90000;
+let step = 0;
+let score = 0;
+let ends = 0;
+while (Date.now() < deadline) {
+  // Sweep the shield across the band above the rocket, where obstacles arrive.
+  await touch("touchStart", width * 0.5, height * 0.6);
+  for (let i = 0; i < 40; i++, step++) {
+    const phase = step / 12;
+    const x = width * (0.5 + 0.38 * Math.sin(phase));
+    const y = height * (0.45 + 0.12 * Math.sin(phase * 0.37));
+    await touch("touchMove", x, y);
+    await page.waitForTimeout(16);
+  }
+  await touch("touchEnd");
+  r = await report();
+  score = Math.max(r.best_score, Math.floor(r.classic_run_in_progress_seconds));
+  if (r.best_score > 10) break;
+  if (r.runs_ended > ends) {
+    // The run ended before 10: say so, and start another from the home frame.
+    ends = r.runs_ended;
+    console.log(`     run ended after ${r.classic_survival_seconds.at(-1)} s; starting another`);
+    await page.keyboard.press("Escape");
+    await page.waitForTimeout(500);
+    await touch("touchStart", width * 0.5, height * 0.458);
+    await touch("touchEnd");
+  }
+}
+if (shots) await page.screenshot({ path: join(shots, "run.png") });
+check("Classic run by touch scores past 10", r.best_score > 10, `best ${r.best_score}, in run ${r.classic_run_in_progress_seconds.toFixed(1)} s, state ${r.final_state}`);
+const runFrames = r;
+
+// ---- reload: the best score is kept ----
+const keptBest = r.best_score;
+const second = await loadPage();
+check("page starts again after a reload", second.firstFrameMs !== null, second.failed || "");
+const after = await report();
+check("best score kept across the reload", after.best_score === keptBest && keptBest > 10, `before ${keptBest}, after ${after.best_score}`);
+if (shots) await page.screenshot({ path: join(shots, "reloaded.png") });
+check("no script errors on the page", pageErrors.length === 0, pageErrors.join("; "));
+
+console.log(`figure: page load to first frame ${first.firstFrameMs.toFixed(0)} ms (after a reload ${second.firstFrameMs.toFixed(0)} ms)`);
+console.log(`figure: frame cost in the browser over ${runFrames.frames} frames: median ${runFrames.frame_cost_median_ms.toFixed(2)} ms, 99th percentile ${runFrames.frame_cost_p99_ms.toFixed(2)} ms`);
+await browser.close();
+console.log(`${passed} passed, ${failed} failed`);
+process.exit(failed === 0 ? 0 : 1);
