@@ -30,10 +30,10 @@
 
 namespace {
 
+// The local-development settings in a source build, the release settings in
+// the installed package.
 std::string DefaultConfigPath() {
-  return (std::filesystem::path(NIMBORA_DEFAULT_ASSET_DIR).parent_path() / "config" /
-          "local-dev.json")
-      .string();
+  return NIMBORA_DEFAULT_CONFIG_FILE;
 }
 
 /// The save folder: --data-dir, or the system's.

@@ -12,6 +12,7 @@
 
 #include "art/sounds.h"
 #include "art/sprites.h"
+#include "png_file.h"
 
 namespace {
 
@@ -19,16 +20,6 @@ std::string FileName(const std::string& name) {
   std::string out = name;
   std::replace(out.begin(), out.end(), '/', '_');
   return out;
-}
-
-bool SavePng(const art::Image& img, const std::filesystem::path& path) {
-  SDL_Surface* s =
-      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(img.pixels().data()), img.width(),
-                                         img.height(), 32, img.width() * 4, SDL_PIXELFORMAT_RGBA32);
-  if (s == nullptr) return false;
-  const bool ok = IMG_SavePNG(s, path.string().c_str()) == 0;
-  SDL_FreeSurface(s);
-  return ok;
 }
 
 void Put32(std::ofstream& f, uint32_t v) {
@@ -108,7 +99,7 @@ int main(int argc, char** argv) {
   size_t pixels = 0;
   for (const art::NamedImage& s : sprites) {
     pixels += static_cast<size_t>(s.image.width()) * s.image.height();
-    if (!SavePng(s.image, out / (FileName(s.name) + ".png"))) {
+    if (!arttools::SavePng(s.image, out / (FileName(s.name) + ".png"))) {
       std::fprintf(stderr, "cannot write %s: %s\n", s.name.c_str(), SDL_GetError());
       ++failures;
     }
@@ -123,7 +114,7 @@ int main(int argc, char** argv) {
       ++failures;
     }
   }
-  if (!SavePng(ContactSheet(sprites), out / "contact_sheet.png")) ++failures;
+  if (!arttools::SavePng(ContactSheet(sprites), out / "contact_sheet.png")) ++failures;
 
   const auto ms = [](auto a, auto b) {
     return std::chrono::duration<double, std::milli>(b - a).count();

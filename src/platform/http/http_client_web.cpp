@@ -5,6 +5,8 @@
 // same time-outs, body cap and error texts. The browser checks certificates
 // against its own trust store; caFile has no meaning here.
 //
+// While the browser says it is offline, every request fails at once.
+//
 // Requests are known to JavaScript by id only, never by address: a transfer
 // that is cancelled or whose request is dropped is forgotten on the page, and
 // whatever its promise does later touches nothing of ours.
@@ -78,6 +80,12 @@ EM_JS(int, nimbora_fetch_start, (const char* method, const char* url, const char
     t.body = all;
     t.done = true;
   };
+  // The browser's own word that there is no network: fail at once, so the
+  // connectivity probe reads "no connection" without waiting for a time-out.
+  if (navigator.onLine === false) {
+    fail("the browser is offline");
+    return id;
+  }
   try {
     fetch(address, init).then(read).catch(function(e) {
       fail((e && e.message) ? e.message : String(e));
