@@ -487,7 +487,11 @@ void MainController::SetupBackground() {
 }
 
 void MainController::MoveBackgroundToTop(BackItem* back) {
-  back->SetAnchoredPosition(0, lastBack->anchoredY() + Const::BACK_HEIGHT - kTileOverlap);
+  // Tiles scroll in their own updates, in no set order: measured from where
+  // the top tile stands after this frame's scroll, the two stay exactly 1240
+  // apart however long the frame was.
+  back->SetAnchoredPosition(
+      0, lastBack->anchoredYAfterThisFrame() + Const::BACK_HEIGHT - kTileOverlap);
   const int previous = colorIndex;
   lastBack = back;
   if (backCount == 0) {

@@ -44,6 +44,11 @@ float BackItem::anchoredY() const {
   return rect ? rect->anchoredPosition.y : 0.0f;
 }
 
+float BackItem::anchoredYAfterThisFrame() const {
+  const bool stillToScroll = MainController::IsPlaying() && scrolledFrame_ != time().frameCount;
+  return anchoredY() - (stillToScroll ? kScrollSpeed * time().deltaTime : 0.0f);
+}
+
 void BackItem::SetAnchoredPosition(float x, float y) {
   if (rect) rect->anchoredPosition = {x, y};
 }
@@ -85,6 +90,7 @@ void BackItem::Update() {
   if (!rect) return;
   if (MainController::IsPlaying()) {
     rect->anchoredPosition.y -= kScrollSpeed * time().deltaTime;
+    scrolledFrame_ = time().frameCount;
   }
   const float y = rect->anchoredPosition.y;
 

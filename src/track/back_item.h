@@ -64,5 +64,13 @@ class BackItem : public engine::Behaviour {
   void EnableLevelText(bool isShow);
 
   float anchoredY() const;
+  /// Where the tile stands once it has scrolled this frame: its place now if
+  /// it has moved already (or the track stands still), else its place less
+  /// this frame's scroll.
+  float anchoredYAfterThisFrame() const;
   void SetAnchoredPosition(float x, float y);
+
+ private:
+  /// Frame in which the tile last scrolled; -1 before its first.
+  int64_t scrolledFrame_ = -1;
 };

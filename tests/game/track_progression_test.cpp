@@ -45,9 +45,7 @@ TEST_F(Track, ReportsLevelsAndRecyclesTilesOneLevelApart) {
   ASSERT_TRUE(RunUntil([&] { return mc->lastBack == mc->backs[0]; }, 10));
   EXPECT_FALSE(mc->backs[0]->isHomeBack);
   EXPECT_TRUE(mc->backs[0]->isFirstBack);
-  // 1240 above the top tile as it stood when this one was moved; the top
-  // tile may have scrolled one frame (4 units) since.
-  EXPECT_NEAR(TileY(0) - TileY(2), 1240.0f, 4.01f);
+  EXPECT_NEAR(TileY(0) - TileY(2), 1240.0f, 0.01f);
   EXPECT_EQ(mc->spawnLevel, 2);
   EXPECT_EQ(mc->colorIndex, 2);
   EXPECT_EQ(mc->backs[0]->levelText->text, "2");
@@ -71,6 +69,28 @@ TEST_F(Track, ReportsLevelsAndRecyclesTilesOneLevelApart) {
   EXPECT_EQ(mc->passedLevel, 1);
   EXPECT_GE(mc->colorIndex, 3);
   EXPECT_LE(mc->colorIndex, 10);
+}
+
+// However long a frame (a stall of 0.2 s, a steady 60 fps), a recycled tile
+// ends the frame exactly 1240 above the tile below it: no seam opens.
+TEST_F(Track, RecycledTilesStayExactly1240ApartWhateverTheFrameTime) {
+  for (double frameSeconds : {1.0 / 60.0, 0.05, 0.2}) {
+    SCOPED_TRACE(frameSeconds);
+    mc->LoadAndStartClassic();
+    int recycles = 0;
+    BackItem* top = mc->lastBack;
+    for (int frame = 0; frame < static_cast<int>(40.0 / frameSeconds) && recycles < 4; ++frame) {
+      BackItem* below = top;
+      engine_->RunFrame(frameSeconds);
+      wall.Advance(frameSeconds);
+      if (mc->lastBack == top) continue;
+      top = mc->lastBack;
+      ++recycles;
+      EXPECT_NEAR(top->anchoredY() - below->anchoredY(), 1240.0f, 0.01f) << "recycle " << recycles;
+    }
+    EXPECT_EQ(recycles, 4);
+    mc->ResetGame();
+  }
 }
 
 TEST_F(Track, EveryLevelCountsOnePassEvenWhenItsColourRepeats) {
