@@ -6,7 +6,11 @@
 #include <string_view>
 #include <vector>
 
+#include <algorithm>
+
+#include "engine/log.h"
 #include "framework/prefs/cprefs.h"
+#include "track/const.h"
 
 namespace Vantorel {
 namespace {
@@ -63,7 +67,16 @@ void Utils::SetGameMode(int value) {
 }
 
 int Utils::GetChallengeLevel() {
-  return CPrefs::GetInt(kChallengeLevelKey, 1);
+  const int stored = CPrefs::GetInt(kChallengeLevelKey, 1);
+  // A level outside the table (a damaged or hand-edited save) would load no
+  // groups and give a run that never ends: play the nearest level instead.
+  const int last = static_cast<int>(Const::Levels.size());
+  const int level = std::clamp(stored, 1, last);
+  if (level != stored) {
+    engine::Log::Error("Stored challenge level {} is outside 1..{}; playing level {}", stored, last,
+                       level);
+  }
+  return level;
 }
 
 void Utils::SetChallengeLevel(int value) {

@@ -1,6 +1,7 @@
 // Challenge levels played through the frame loop: loading, waiting for the
 // first drag, the groups of the level's list, completion at the last pass,
 // the stored level, the result dialog and the end of the table.
+#include <limits>
 #include <string>
 
 #include "flow_fixture.h"
@@ -157,6 +158,34 @@ TEST_F(ChallengeRun, RestartWithLevel51LoadsItsOneGroupEntry) {
   EXPECT_EQ(MainController::gameState, State::LOADED);
   EXPECT_EQ(challenge->listObstacles, (std::vector<int>{1}));
   EXPECT_FALSE(mc->_challengeComplited->activeSelf());
+}
+
+// A stored level outside the table (damaged, or edited by hand) is read as the
+// nearest one: the run has its groups and ends, and the log says so.
+TEST_F(ChallengeRun, AStoredLevelOutsideTheTableIsReadAsTheNearestAndLogged) {
+  struct Case {
+    int stored;
+    int played;
+  };
+  for (const Case c : {Case{0, 1}, Case{-7, 1}, Case{std::numeric_limits<int>::min(), 1},
+                       Case{52, 51}, Case{std::numeric_limits<int>::max(), 51}}) {
+    SCOPED_TRACE(c.stored);
+    testing_support::LogCapture log;
+    Utils::SetChallengeLevel(c.stored);
+    mc->LoadRestartChallenge();
+    EXPECT_EQ(challenge->listObstacles, ChallengeController::ParseListObstacles(
+                                            Const::Levels[static_cast<size_t>(c.played - 1)]));
+    EXPECT_EQ(challenge->currLevelChallengeText->text, std::to_string(c.played));
+    EXPECT_TRUE(log.HasError("Stored challenge level " + std::to_string(c.stored)));
+  }
+
+  // Level 0 plays level 1 to its end.
+  Utils::SetChallengeLevel(0);
+  mc->LoadChallenge();
+  mc->StartGame();
+  ASSERT_TRUE(RunUntil([] { return MainController::gameState == State::COMPLETED; }, 60));
+  EXPECT_FALSE(spawnedGroups.empty());
+  EXPECT_EQ(Utils::GetChallengeLevel(), 2);
 }
 
 TEST_F(ChallengeRun, ProgressBarFollowsTheTrackedTileAndFreezesOnAContinue) {
