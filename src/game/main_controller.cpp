@@ -33,6 +33,7 @@ using Vantorel::Utils;
 
 MainController::GameState MainController::gameState = MainController::GameState::START;
 MainController::GameState MainController::lastState = MainController::GameState::START;
+engine::Event<MainController::GameState> MainController::onStateChanged;
 MainController* MainController::instance = nullptr;
 
 namespace {
@@ -70,6 +71,7 @@ bool MainController::IsClassicMode() {
 void MainController::SetState(GameState state) {
   lastState = gameState;
   gameState = state;
+  if (onStateChanged.hasListeners()) onStateChanged.Invoke(state);
 }
 
 std::string_view MainController::StateName(GameState state) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/behaviour.h"
+#include "engine/event.h"
 #include "engine/math.h"
 #include "engine/routine.h"
 #include "engine/scene.h"
@@ -53,6 +54,10 @@ class MainController : public engine::Behaviour {
   static GameState gameState;
   /// The state before the last change made through SetState or SetNewState.
   static GameState lastState;
+  /// Raised by SetState with the new state: states that last less than a
+  /// frame (a last challenge level goes COMPLETED -> PAUSED at once) are
+  /// seen by observers that only look between frames.
+  static engine::Event<GameState> onStateChanged;
   /// The controller of the loaded game scene; the last one created wins.
   static MainController* instance;
 

@@ -111,6 +111,23 @@ TEST_F(RunReportTest, CountsRunsAndClassicSurvivalFromTheGameState) {
   EXPECT_NEAR(report_.classicSurvivalSeconds()[1], 1.5, 1e-3);
 }
 
+// The last level's result goes COMPLETED -> PAUSED inside one frame; every
+// completion still counts, once.
+TEST_F(RunReportTest, ACompletionShorterThanAFrameIsCountedOnce) {
+  Vantorel::Utils::SetGameMode(Vantorel::Utils::CHALLENGE_MODE);
+  for (int level = 0; level < 3; ++level) {
+    Frames(State::LOADED, 5);
+    Frames(State::PLAYING, 30);
+    MainController::SetState(State::COMPLETED);
+    if (level == 2) MainController::SetState(State::PAUSED);  // the all-completed screen
+    report_.OnFrame(0.001);
+    Frames(MainController::gameState, 5);
+  }
+  EXPECT_EQ(report_.runsStarted(), 3);
+  EXPECT_EQ(report_.runsEnded(), 3);
+  EXPECT_EQ(report_.challengesCompleted(), 3);
+}
+
 TEST_F(RunReportTest, WritesEveryFieldAsJson) {
   Vantorel::Utils::SetGameMode(Vantorel::Utils::CLASSIC_MODE);
   Vantorel::Utils::SetBestScore(42);

@@ -27,6 +27,15 @@ bool EndsRun(MainController::GameState s) {
 RunReport::RunReport(engine::Engine& engine) : engine_(engine) {
   // Ten minutes at 60 frames per second without growing.
   frameCosts_.reserve(36000);
+  // A completion is counted when it happens: the last level's result turns
+  // straight into PAUSED within the same frame.
+  stateToken_ = MainController::onStateChanged.AddListener([this](State to) {
+    if (inRun_ && to == State::COMPLETED) RunEnded(to);
+  });
+}
+
+RunReport::~RunReport() {
+  MainController::onStateChanged.RemoveListener(stateToken_);
 }
 
 void RunReport::OnFrame(double costSeconds) {

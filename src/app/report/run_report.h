@@ -21,6 +21,9 @@ namespace app {
 class RunReport {
  public:
   explicit RunReport(engine::Engine& engine);
+  ~RunReport();
+  RunReport(const RunReport&) = delete;
+  RunReport& operator=(const RunReport&) = delete;
 
   /// After each frame: `costSeconds` is the real time the frame took
   /// (simulation and drawing).
@@ -51,6 +54,7 @@ class RunReport {
   void RunEnded(State endedIn);
 
   engine::Engine& engine_;
+  int stateToken_ = 0;
   int frames_ = 0;
   int runsStarted_ = 0;
   int runsEnded_ = 0;
