@@ -169,8 +169,7 @@ TEST_F(ButtonTest, OpenDialogUsesItsTypeAndPolicy) {
 TEST_F(ButtonTest, StoreButtonsOpenTheirPages) {
   AddButton<ButtonRate>();
   button->Press();
-  auto* more = AddButton<ButtonMoreGames>();
-  more->developerPageUrl = world.settings.developerPageUrl;
+  AddButton<ButtonMoreGames>();  // reads the page from the deployment settings
   button->Press();
   EXPECT_EQ(world.openedUrls,
             (std::vector<std::string>{"https://store.example/details?id=games.brackenfold.nimbora",

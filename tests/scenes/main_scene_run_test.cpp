@@ -89,6 +89,36 @@ TEST_F(MainSceneTest, ChallengeButtonLoadsALevelAndTheFirstDragStartsIt) {
   EXPECT_TRUE(challenge.pause->activeInHierarchy());
 }
 
+// Over the result dialog a finger reaches the HUD's home button (shown in
+// those states) and the dialog's own shop button.
+TEST_F(MainSceneTest, TheChallengeResultLetsTheFingerGoHomeOrToTheShop) {
+  LoadMain();
+  Frames(70);
+  ChallengeController& challenge = *mc().challengeController;
+  auto showResult = [&](bool completed) {
+    Tap(refs().playChallengeButton);
+    ASSERT_EQ(MainController::gameState, State::LOADED);
+    Drag({0, -300}, {0, -200});
+    MainController::SetState(completed ? State::COMPLETED : State::GAME_OVER);
+    challenge.ShowLevelComplete(completed);
+    mc().UpdateUI();
+    Frames(2);
+    ASSERT_TRUE(challenge.levelCompleteFrame->activeInHierarchy());
+    ASSERT_TRUE(challenge.homeBtn->activeInHierarchy());
+  };
+
+  showResult(false);
+  Tap(refs().challengeHomeButton);
+  EXPECT_EQ(MainController::gameState, State::START);
+  EXPECT_FALSE(challenge.levelCompleteFrame->activeInHierarchy());
+
+  showResult(true);
+  ASSERT_TRUE(refs().challengeShopButton->gameObject().activeInHierarchy());
+  Tap(refs().challengeShopButton);
+  EXPECT_EQ(MainController::gameState, State::SHOP);
+  EXPECT_FALSE(challenge.levelCompleteFrame->activeInHierarchy());
+}
+
 TEST_F(MainSceneTest, AFatalHitFlashesBreaksTheRocketAndEndsAtTheGameOverFrame) {
   LoadMain();
   Frames(70);

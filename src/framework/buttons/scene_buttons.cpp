@@ -63,11 +63,7 @@ void ButtonOpenDialog::OnButtonClick() {
 
 void ButtonMoreGames::OnButtonClick() {
   MyButton::OnButtonClick();
-  if (developerPageUrl.empty()) {
-    engine::Log::Error("no developer page configured");
-    return;
-  }
-  engine().app.OpenURL(developerPageUrl);
+  CUtils::OpenDeveloperPage();
 }
 
 void ButtonPause::OnButtonClick() {

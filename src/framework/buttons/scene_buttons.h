@@ -48,11 +48,10 @@ class ButtonOpenDialog : public MyButton {
   void OnButtonClick() override;
 };
 
-/// Opens the framework maker's developer page.
+/// Opens the framework maker's developer page (the deployment settings'
+/// developerPageUrl).
 class ButtonMoreGames : public MyButton {
  public:
-  /// A deployment setting, given by the scene.
-  std::string developerPageUrl;
   void OnButtonClick() override;
 };
 

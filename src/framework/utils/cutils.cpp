@@ -90,6 +90,16 @@ void CUtils::RateGame() {
   SetRateGame();
 }
 
+void CUtils::OpenDeveloperPage() {
+  auto* e = Engine("OpenDeveloperPage");
+  if (!e) return;
+  if (!settings_ || settings_->developerPageUrl.empty()) {
+    engine::Log::Error("CUtils::OpenDeveloperPage: no developer page in the deployment settings");
+    return;
+  }
+  e->app.OpenURL(settings_->developerPageUrl);
+}
+
 std::vector<engine::Transform*> CUtils::GetChildren(const engine::Transform& parent) {
   return parent.children();
 }

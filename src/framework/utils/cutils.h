@@ -40,6 +40,8 @@ class CUtils {
   static void OpenStore(const std::string& id);
   /// Sends the player to the game's store page and remembers that it did.
   static void RateGame();
+  /// The framework maker's developer page in the store ("more games").
+  static void OpenDeveloperPage();
 
   /// The direct children of `parent` in order, active or not.
   static std::vector<engine::Transform*> GetChildren(const engine::Transform& parent);

@@ -1,6 +1,7 @@
 // The result dialog of a challenge level: a dimmed screen, the result picture
-// and icon, the title that follows the result, and Next (after a pass) or
-// Replay (after a failure) in the same place.
+// and icon, the title that follows the result, Next (after a pass) or Replay
+// (after a failure) in the same place, and the shop beside them. It lies
+// under the challenge HUD's top bar, whose home button is shown with it.
 #include "engine/game_object.h"
 #include "engine/render/button.h"
 #include "engine/render/image.h"
@@ -15,7 +16,10 @@ namespace scenes::main_scene {
 
 void BuildChallengeResult(Build& b) {
   ChallengeController* challenge = b.mc->challengeController;
-  engine::GameObject* frame = b.ui.Fill(b.canvas, "LevelComplete");
+  // First child of the challenge screens: the dim layer takes every touch
+  // but the top bar's (home) above it.
+  engine::GameObject* frame = b.ui.Fill(&challenge->gameObject(), "LevelComplete");
+  frame->transform().SetSiblingIndex(0);
   // Takes every touch, so nothing behind the dialog reacts.
   auto* dim = frame->AddComponent<engine::Image>();
   dim->color = engine::Color::Hex(0x0b1024, 0.6f);
@@ -40,12 +44,15 @@ void BuildChallengeResult(Build& b) {
   caption->otherwise = "LEVEL FAILED";
 
   challenge->replayBtn =
-      b.ui.TextButton(panel, "Replay", "orange", {0, -370}, {480, 160}, "REPLAY", 64);
-  challenge->nextBtn = b.ui.TextButton(panel, "Next", "green", {0, -370}, {480, 160}, "NEXT", 64);
+      b.ui.TextButton(panel, "Replay", "orange", {-90, -370}, {460, 160}, "REPLAY", 64);
+  challenge->nextBtn = b.ui.TextButton(panel, "Next", "green", {-90, -370}, {460, 160}, "NEXT", 64);
+  engine::Button* shop = b.ui.IconButton(panel, "Shop", "blue", "shop", {270, -370}, 160);
   ui::OnClick(challenge->replayBtn, [challenge] { challenge->ReplayClick(); });
   ui::OnClick(challenge->nextBtn, [challenge] { challenge->NextClick(); });
+  ui::OnClick(shop, [challenge] { challenge->ShowShopClick(); });
   b.refs.challengeReplayButton = challenge->replayBtn;
   b.refs.challengeNextButton = challenge->nextBtn;
+  b.refs.challengeShopButton = shop;
 
   challenge->levelCompleteFrame = frame;
   frame->SetActive(false);

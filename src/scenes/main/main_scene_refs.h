@@ -23,6 +23,7 @@ struct MainSceneRefs {
   engine::Button* challengeNextButton = nullptr;
   engine::Button* challengeReplayButton = nullptr;
   engine::Button* challengeHomeButton = nullptr;
+  engine::Button* challengeShopButton = nullptr;
   /// Closes the all-challenges-completed frame.
   engine::Button* allCompletedHomeButton = nullptr;
   /// The canvas element the shield is dragged on (carries ProtectionController).
