@@ -192,6 +192,58 @@ TEST_F(DialogStackTest, OneBackPressClosesOneStackedDialog) {
   EXPECT_TRUE(overlayImage->enabled());
 }
 
+// Stack, stack, replace: the replaced dialog's predecessor is on screen again
+// under the new one. One back press closes the new one only, the one below
+// becomes the front, and the overlay stays while anything shows.
+TEST_F(DialogStackTest, OneBackPressAfterAReplaceClosesOnlyTheFrontDialog) {
+  Dialog* first = Show(DialogType::Settings, DialogShow::STACK);
+  world.Frames(20);
+  Show(DialogType::QuitGame, DialogShow::STACK);
+  world.Frames(20);
+  Show(DialogType::Pause, DialogShow::REPLACE_CURRENT);
+  world.Frames(20);
+
+  world.PressKey(engine::Key::kEscape);
+  world.Frames(30);
+  EXPECT_EQ(controller->current.get(), first);
+  ASSERT_EQ(controller->dialogs.size(), 1u);
+  EXPECT_EQ(controller->dialogs[0].get(), first);
+  EXPECT_TRUE(first->IsShowing());
+  EXPECT_EQ(world.scene().Find("Dialog3"), nullptr);
+  EXPECT_TRUE(overlayImage->enabled());
+  EXPECT_EQ(closedCount, 0);
+
+  world.PressKey(engine::Key::kEscape);
+  world.Frames(30);
+  EXPECT_FALSE(controller->IsDialogShowing());
+  EXPECT_TRUE(controller->dialogs.empty());
+  EXPECT_FALSE(overlayImage->enabled());
+  EXPECT_EQ(closedCount, 1);
+}
+
+// A dialog whose object is destroyed without closing leaves the stack; the
+// one below comes back, and with none left the overlay goes.
+TEST_F(DialogStackTest, ADialogDestroyedWithoutClosingLeavesNoDeadEntryBehind) {
+  Dialog* below = Show(DialogType::Settings, DialogShow::STACK);
+  world.Frames(20);
+  Dialog* above = Show(DialogType::Pause, DialogShow::STACK);
+  world.Frames(20);
+
+  world.scene().Destroy(&above->gameObject());
+  world.Frames(2);
+  EXPECT_EQ(controller->current.get(), below);
+  EXPECT_TRUE(below->gameObject().activeSelf());
+  ASSERT_EQ(controller->dialogs.size(), 1u);
+  EXPECT_TRUE(overlayImage->enabled());
+
+  world.scene().Destroy(&below->gameObject());
+  world.Frames(2);
+  EXPECT_TRUE(controller->dialogs.empty());
+  EXPECT_FALSE(controller->IsDialogShowing());
+  EXPECT_FALSE(overlayImage->enabled());
+  EXPECT_EQ(closedCount, 1);
+}
+
 TEST_F(DialogStackTest, ASceneLoadTurnsTheOverlayOff) {
   Show(DialogType::Settings, DialogShow::REPLACE_CURRENT);
   world.Frames(1);

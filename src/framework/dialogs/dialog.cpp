@@ -6,6 +6,7 @@
 #include "engine/scene.h"
 #include "framework/core/keys.h"
 #include "framework/core/timer.h"
+#include "framework/dialogs/dialog_controller.h"
 
 void Dialog::Awake() {
   if (!anim) anim = gameObject().GetComponent<engine::Animator>();
@@ -19,7 +20,11 @@ void Dialog::Update() {
   // One press closes one dialog: a dialog brought back by the close of the
   // one above it must not take the same press.
   if (time().frameCount == shownOnFrame_) return;
-  if (enableEscape && framework::BackKeyDown(engine())) Close();
+  if (!enableEscape || !framework::BackKeyDown(engine())) return;
+  // Only the front dialog takes the press: one still on screen below it (shown
+  // again under a replacement) would otherwise close in the same press.
+  if (DialogController::instance && DialogController::instance->IsBehindFront(this)) return;
+  Close();
 }
 
 bool Dialog::IsIdle() {

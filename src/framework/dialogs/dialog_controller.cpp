@@ -11,6 +11,25 @@ void DialogController::Awake() {
   instance = this;
 }
 
+void DialogController::Update() {
+  if (dialogs.empty() || dialogs.back()) return;
+  current.Reset(nullptr);
+  while (!dialogs.empty() && !dialogs.back()) dialogs.pop_back();
+  if (dialogs.empty()) {
+    if (onDialogsClosed.hasListeners()) onDialogsClosed.Invoke();
+    return;
+  }
+  ShowDialog(dialogs.back().get(), DialogShow::SHOW_PREVIOUS);
+}
+
+bool DialogController::IsBehindFront(const Dialog* dialog) const {
+  if (!dialog || dialog == current.get()) return false;
+  for (const engine::Ref<Dialog>& d : dialogs) {
+    if (d.get() == dialog) return true;
+  }
+  return false;
+}
+
 void DialogController::OnDestroy() {
   if (instance == this) instance = nullptr;
 }

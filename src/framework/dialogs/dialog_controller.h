@@ -49,6 +49,14 @@ class DialogController : public engine::Behaviour {
   void OnOneDialogOpened(Dialog* dialog);
   void OnOneDialogClosed(Dialog* dialog);
 
+  /// The stack holds `dialog` below the front one: it is on screen (a dialog
+  /// shown again under a replacement, or under OVER_CURRENT) but is not the
+  /// one a back press closes.
+  bool IsBehindFront(const Dialog* dialog) const;
+
   void Awake() override;
+  /// Drops dialogs destroyed without closing (their object destroyed some
+  /// other way): the dialog below comes back, or the overlay goes.
+  void Update() override;
   void OnDestroy() override;
 };
