@@ -30,7 +30,8 @@ std::filesystem::path FreshDir() {
 
 TestWorld::TestWorld(WorldOptions options) : dir_(FreshDir()) {
   engine::AudioDeviceOptions audioOptions;
-  audioOptions.backend = engine::AudioBackendKind::kSilent;
+  audioOptions.backend =
+      options.realAudio ? engine::AudioBackendKind::kMixer : engine::AudioBackendKind::kSilent;
   audioOptions.record = true;
   audio = std::make_unique<engine::AudioDevice>(engine, audioOptions);
   input = std::make_unique<engine::InputSystem>(engine);

@@ -23,6 +23,9 @@ inline constexpr double kFrame = 1.0 / 60.0;
 
 struct WorldOptions {
   bool renderer = false;
+  /// Play through SDL_mixer on whatever SDL_AUDIODRIVER names (the disk
+  /// driver in tests) instead of the silent recorder.
+  bool realAudio = false;
 };
 
 class TestWorld {

@@ -2,7 +2,16 @@
 // audio device's record of what each source was asked to do.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <thread>
+#include <vector>
 
 #include "dialog_test_world.h"
 #include "engine/audio/audio_source.h"
@@ -243,6 +252,68 @@ TEST_F(AudioTest, SoundToggleClicksBeforeTheSwitchIsStored) {
   EXPECT_TRUE(Sound::IsEnabled());
   EXPECT_FALSE(effects->mute());
   EXPECT_EQ(o->GetComponent<engine::Image>()->sprite, on);
+}
+
+// The loudest 16-bit sample SDL's disk driver wrote while `play` ran on a
+// world playing through the real mixer; the device is closed (and the file
+// flushed) before reading.
+int LoudestHeard(const std::function<void(fwtest::TestWorld&, Sound&)>& play) {
+  namespace fs = std::filesystem;
+  const fs::path capture =
+      fs::path(NIMBORA_BINARY_DIR) / ("sound-disk-" + std::to_string(::getpid()) + ".raw");
+  fs::remove(capture);
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", capture.c_str(), 1);
+  {
+    fwtest::TestWorld world({.realAudio = true});
+    EXPECT_EQ(world.audio->backend(), engine::AudioBackendKind::kMixer);
+    Sound* sound = nullptr;
+    world.LoadOnly([&](engine::Scene& scene) {
+      auto* effects = scene.CreateObject("Effects");
+      auto* source = effects->AddComponent<engine::AudioSource>();
+      source->playOnAwake = false;
+      sound = effects->AddComponent<Sound>();
+      sound->audioSource = source;
+      // A loud 0.1 s tone stands in for the click.
+      std::vector<int16_t> tone(engine::AudioClip::kSampleRate / 10);
+      for (size_t i = 0; i < tone.size(); ++i) tone[i] = (i / 50) % 2 ? 12000 : -12000;
+      sound->buttonClips = {
+          engine::AudioClip::FromPcm(tone, engine::AudioClip::kSampleRate, 1, "click").clip};
+    });
+    world.Frames(1);
+    play(world, *sound);
+    // The disk driver takes sound at the real rate: give it the whole click.
+    for (int i = 0; i < 30; ++i) {
+      world.Frames(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    world.engine.scenes.UnloadActive();
+  }
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  std::ifstream in(capture, std::ios::binary);
+  int loudest = 0;
+  int16_t sample = 0;
+  while (in.read(reinterpret_cast<char*>(&sample), sizeof sample)) {
+    loudest = std::max(loudest, std::abs(static_cast<int>(sample)));
+  }
+  fs::remove(capture);
+  return loudest;
+}
+
+// Heard on a real mixer, not only in the record of requests: the switch that
+// turns sound off still clicks, and effects after it are silent.
+TEST(SoundOnTheMixer, SwitchingSoundOffIsHeardAndWhatFollowsIsSilent) {
+  const int switchClick = LoudestHeard([](fwtest::TestWorld&, Sound& sound) {
+    sound.PlayButton(Sound::Button::Default);  // the toggle's click ...
+    sound.SetEnabled(false);                   // ... then the switch, in the same frame
+  });
+  EXPECT_GT(switchClick, 6000);
+
+  const int afterwards = LoudestHeard([](fwtest::TestWorld&, Sound& sound) {
+    sound.SetEnabled(false);
+    sound.PlayButton(Sound::Button::Default);
+  });
+  EXPECT_EQ(afterwards, 0);
 }
 
 TEST_F(AudioTest, MusicToggleStartsFromTheStoredSwitchAndFlipsIt) {

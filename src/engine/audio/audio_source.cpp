@@ -18,7 +18,7 @@ void AudioSource::SetVolume(float volume) {
   volume_ = volume;
   if (AudioDevice* device = DeviceIfOpen()) {
     device->SetGain(clipVoice_, Gain(1));
-    for (const OneShot& s : oneShots_) device->SetGain(s.voice, Gain(s.scale));
+    for (const OneShot& s : oneShots_) device->SetGain(s.voice, OneShotGain(s));
   }
   Note(AudioEventKind::kVolume, clip_ ? clip_->name() : kNoClip, volume_, loop_);
 }
@@ -26,10 +26,7 @@ void AudioSource::SetVolume(float volume) {
 void AudioSource::SetMute(bool mute) {
   if (mute == mute_) return;
   mute_ = mute;
-  if (AudioDevice* device = DeviceIfOpen()) {
-    device->SetGain(clipVoice_, Gain(1));
-    for (const OneShot& s : oneShots_) device->SetGain(s.voice, Gain(s.scale));
-  }
+  if (AudioDevice* device = DeviceIfOpen()) device->SetGain(clipVoice_, Gain(1));
   Note(AudioEventKind::kMute, clip_ ? clip_->name() : kNoClip, volume_, loop_);
 }
 
@@ -96,7 +93,7 @@ void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> clip, float volum
   PruneOneShots();
   std::string name = clip->name();
   AudioVoiceId voice = device->Play(std::move(clip), Gain(volumeScale), false);
-  if (voice != 0) oneShots_.push_back({voice, volumeScale});
+  if (voice != 0) oneShots_.push_back({voice, volumeScale, mute_});
   Note(AudioEventKind::kPlayOneShot, name, volume_ * volumeScale, false);
 }
 

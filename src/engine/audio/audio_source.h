@@ -31,7 +31,9 @@ class AudioSource : public Behaviour {
   /// 0..1 (clamped); heard at once on everything the source plays.
   void SetVolume(float volume);
   bool mute() const { return mute_; }
-  /// A muted source keeps playing, silently.
+  /// A muted source keeps playing its clip, silently. One-shots are fire and
+  /// forget: the mute silences those started from now on, and one already
+  /// sounding (the click of the very switch that mutes) plays out.
   void SetMute(bool mute);
   bool loop() const { return loop_; }
   /// Applies from the next Play().
@@ -85,7 +87,10 @@ class AudioSource : public Behaviour {
   struct OneShot {
     AudioVoiceId voice;
     float scale;
+    /// Started while muted: silent for its whole life.
+    bool silent;
   };
+  float OneShotGain(const OneShot& s) const { return s.silent ? 0.0f : volume_ * s.scale; }
   std::vector<OneShot> oneShots_;
   std::weak_ptr<AudioDevice*> device_;
 };
