@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -280,6 +281,81 @@ TEST(SettingsStore, FailedWriteIsLoggedKeptAndRetriedBySave) {
   auto reopened = SettingsStore::Open(path);
   EXPECT_EQ(reopened->GetInt("blocked"), 8);
   EXPECT_FALSE(reopened->HasKey("kept"));
+}
+
+// Another process holding the write lock: a write returns at once (no frame
+// waits), the value stays readable, and it reaches the file with the next
+// write, or when the store closes, without anybody calling Save.
+TEST(SettingsStore, ALockHeldElsewhereNeverStallsAWriteAndNothingWrittenIsLost) {
+  TempDir dir("settings-lock-wait");
+  const std::string path = dir.File("settings.db");
+  auto store = SettingsStore::Open(path);
+  ASSERT_EQ(store->backing(), SettingsStore::Backing::kFile);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+  auto lock = [&] {
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  };
+  auto unlock = [&] { sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr); };
+
+  lock();
+  const auto start = std::chrono::steady_clock::now();
+  store->SetInt("coins", 5);
+  const double waited =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_LT(waited, 0.45) << "the write waited for the lock";
+  EXPECT_EQ(store->GetInt("coins"), 5);
+  EXPECT_TRUE(store->HasUnsaved());
+  unlock();
+
+  store->SetInt("rubies", 6);  // the next write takes the waiting one along
+  EXPECT_FALSE(store->HasUnsaved());
+  {
+    auto reader = SettingsStore::Open(path);
+    EXPECT_EQ(reader->GetInt("coins"), 5);
+    EXPECT_EQ(reader->GetInt("rubies"), 6);
+  }
+
+  lock();
+  store->SetInt("coins", 9);
+  unlock();
+  store.reset();  // closing writes what is still waiting
+  sqlite3_close(other);
+  EXPECT_EQ(SettingsStore::Open(path)->GetInt("coins"), 9);
+}
+
+// A process killed at a random moment keeps every value it was told was
+// written: the child reports each write through a pipe and is killed mid-way.
+TEST(SettingsStore, EveryValueReportedWrittenSurvivesSigkill) {
+  TempDir dir("settings-sigkill");
+  const std::string path = dir.File("settings.db");
+  int pipeFds[2];
+  ASSERT_EQ(pipe(pipeFds), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(pipeFds[0]);
+    auto store = SettingsStore::Open(path);
+    for (int i = 1;; ++i) {
+      store->SetInt("value" + std::to_string(i % 50), i);
+      if (write(pipeFds[1], &i, sizeof i) != sizeof i) _exit(1);
+    }
+  }
+  close(pipeFds[1]);
+  int reported = 0, got = 0;
+  while (reported < 2000 && read(pipeFds[0], &got, sizeof got) == sizeof got) reported = got;
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+  close(pipeFds[0]);
+  ASSERT_GE(reported, 2000);
+
+  auto reopened = SettingsStore::Open(path);
+  ASSERT_EQ(reopened->backing(), SettingsStore::Backing::kFile);
+  // Each key holds the last value written to it, or a later one the child
+  // wrote before it could report it.
+  for (int i = reported - 49; i <= reported; ++i) {
+    EXPECT_GE(reopened->GetInt("value" + std::to_string(i % 50)), i) << i;
+  }
 }
 
 }  // namespace

@@ -97,6 +97,11 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const std::string& path) {
 }
 
 SettingsStore::~SettingsStore() {
+  if (db_ && HasUnsaved()) {
+    // Closing is not inside a frame: wait a little for a lock to go.
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs * 4);
+    if (!WriteUnsaved()) Log::Error("settings: changes not written to {} are lost", path_);
+  }
   CloseDb();
 }
 
@@ -176,15 +181,15 @@ SettingsStore::OpenResult SettingsStore::TryOpen() {
     return OpenResult::kTransient;
   }
 
-  // Write-ahead log with synchronous=FULL: every commit is fsynced to the log
-  // before Set returns, so a value survives the process being killed and the
-  // phone losing power right after (NORMAL would keep it across a crash but
-  // could lose the last commits on power loss). WAL needs one fsync per commit
-  // instead of the rollback journal's several.
+  // Write-ahead log with synchronous=NORMAL: a commit is in the log (in the
+  // system's file cache) when Set returns, so it survives the process being
+  // killed at any moment, and no frame pays an fsync for a ruby. The log is
+  // synced to the disk at checkpoints (Save, and when it grows), which is what
+  // guards against the device losing power.
   char* err = nullptr;
   rc = sqlite3_exec(db_,
                     "PRAGMA journal_mode=WAL;"
-                    "PRAGMA synchronous=FULL;"
+                    "PRAGMA synchronous=NORMAL;"
                     "CREATE TABLE IF NOT EXISTS settings ("
                     "  key TEXT PRIMARY KEY NOT NULL,"
                     "  value NOT NULL"  // no declared type: integers and texts keep their type
@@ -233,6 +238,9 @@ SettingsStore::OpenResult SettingsStore::TryOpen() {
   }
   if (rc != SQLITE_OK) return classify(rc, "preparing writes");
   sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  // Writes happen inside frames: one that meets another process's lock fails
+  // at once and is kept for the next write instead of stalling the frame.
+  sqlite3_busy_timeout(db_, 0);
   Log::Debug("settings: opened {} ({} values)", path_, values_.size());
   return OpenResult::kOk;
 }
@@ -302,11 +310,14 @@ void SettingsStore::Put(std::string_view key, Value value) {
     it->second = std::move(value);
   }
   if (!db_) return;
-  if (WriteValue(it->first, it->second)) {
-    unsaved_.erase(it->first);
-  } else {
-    unsaved_.insert(it->first);
+  if (!HasUnsaved()) {
+    if (!WriteValue(it->first, it->second)) unsaved_.insert(it->first);
+    return;
   }
+  // Earlier writes are still waiting (a lock, a full disk): this one goes
+  // with them, all or none.
+  unsaved_.insert(it->first);
+  WriteUnsaved();
 }
 
 void SettingsStore::DeleteKey(std::string_view key) {
@@ -315,11 +326,12 @@ void SettingsStore::DeleteKey(std::string_view key) {
   std::string owned = it->first;
   values_.erase(it);
   if (!db_) return;
-  if (WriteDelete(owned)) {
-    unsaved_.erase(owned);
-  } else {
-    unsaved_.insert(owned);
+  if (!HasUnsaved()) {
+    if (!WriteDelete(owned)) unsaved_.insert(owned);
+    return;
   }
+  unsaved_.insert(owned);
+  WriteUnsaved();
 }
 
 void SettingsStore::DeleteAll() {
@@ -366,8 +378,17 @@ bool SettingsStore::WriteDelete(const std::string& key) {
 
 bool SettingsStore::Save() {
   if (!db_) return false;
-  if (unsavedDeleteAll_ || !unsaved_.empty()) {
-    // Retry in one transaction: either every pending change lands or none.
+  if (HasUnsaved() && !WriteUnsaved()) return false;
+  // Every commit is already in the log; folding it into the file syncs it to
+  // the disk and keeps the log short. A checkpoint blocked by a reader is
+  // simply tried next time.
+  sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+  return true;
+}
+
+bool SettingsStore::WriteUnsaved() {
+  {
+    // In one transaction: either every pending change lands or none.
     bool ok = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
     if (ok && unsavedDeleteAll_) {
       ok = sqlite3_exec(db_, "DELETE FROM settings", nullptr, nullptr, nullptr) == SQLITE_OK;
@@ -389,9 +410,6 @@ bool SettingsStore::Save() {
     unsaved_.clear();
     unsavedDeleteAll_ = false;
   }
-  // Every commit is already durable in the log; folding it into the file keeps
-  // the log short. A checkpoint blocked by a reader is simply tried next time.
-  sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
   return true;
 }
 

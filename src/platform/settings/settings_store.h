@@ -2,7 +2,10 @@
 // The player's stored progress and choices: a key-value store of integers and
 // texts kept in one SQLite file. Every value is held in memory as well, so
 // reads cost a hash lookup (the game reads a few keys every frame), and every
-// write goes to disk at once, so a value is safe as soon as Set returns.
+// write is committed at once without waiting on the disk: a value survives
+// the process being killed as soon as Set returns. A write that cannot be
+// made now (another process holds the file's lock) never waits: it is kept
+// and goes with the next write, with Save, or when the store closes.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -51,6 +54,9 @@ class SettingsStore {
   /// everything is on disk; a memory-backed store answers false.
   bool Save();
 
+  /// Some change is only in memory so far (its write met a lock or an error).
+  bool HasUnsaved() const { return unsavedDeleteAll_ || !unsaved_.empty(); }
+
   Backing backing() const { return db_ ? Backing::kFile : Backing::kMemory; }
   const std::string& path() const { return path_; }
   /// Where a corrupt file found at opening was moved; empty when none was.
@@ -71,6 +77,8 @@ class SettingsStore {
   bool MoveCorruptAside();
   bool WriteValue(const std::string& key, const Value& value);
   bool WriteDelete(const std::string& key);
+  /// Writes every change in unsaved_ in one transaction; clears it on success.
+  bool WriteUnsaved();
   void Put(std::string_view key, Value value);
 
   std::string path_;
