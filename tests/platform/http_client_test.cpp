@@ -1,6 +1,8 @@
 // The HTTPS client against real TLS peers on 127.0.0.1.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <ifaddrs.h>
+#include <net/if.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 
@@ -298,6 +300,17 @@ TEST_F(HttpClientTest, RoutineAwaitsTheTransferWithoutBlockingFrames) {
   EXPECT_GT(f->resumedFrame, f->startedFrame);
 }
 
+// The device's network state as a test sets it (the real one cannot be
+// switched from a test).
+class SetNetwork final : public platform::DeviceNetwork {
+ public:
+  explicit SetNetwork(const bool& online) : online_(online) {}
+  bool HasNetwork() const override { return online_; }
+
+ private:
+  const bool& online_;
+};
+
 TEST_F(HttpClientTest, ConnectivityAnswersFromTheProbeCache) {
   TlsPeer stranger{testsupport::OtherCaCerts()};
   stranger.server().Get("/ping", [](const httplib::Request&, httplib::Response& res) {
@@ -310,20 +323,22 @@ TEST_F(HttpClientTest, ConnectivityAnswersFromTheProbeCache) {
     c.Tick(now);
   };
 
-  platform::Connectivity good(http, Url("/hello"), 4.0);
+  bool deviceOnline = false;
+  auto device = [&] { return std::make_unique<SetNetwork>(deviceOnline); };
+  platform::Connectivity good(http, Url("/hello"), 4.0, device());
   EXPECT_FALSE(good.HasVerifiedConnection()) << "nothing is known before the first probe";
   EXPECT_FALSE(good.IsReachable());
   settle(good, 100.0);
   EXPECT_TRUE(good.HasVerifiedConnection());
-  EXPECT_TRUE(good.IsReachable());
+  EXPECT_TRUE(good.IsReachable()) << "an answer proves a network";
   good.Tick(103.9);  // still within its trusted age; a refresh has started
   EXPECT_TRUE(good.HasVerifiedConnection());
   EXPECT_TRUE(good.probing());
 
-  platform::Connectivity untrusted(http, stranger.base() + "/ping", 4.0);
+  platform::Connectivity untrusted(http, stranger.base() + "/ping", 4.0, device());
   settle(untrusted, 100.0);
   EXPECT_FALSE(untrusted.HasVerifiedConnection());
-  EXPECT_TRUE(untrusted.IsReachable()) << "a TLS peer answered, even if we do not trust it";
+  EXPECT_FALSE(untrusted.IsReachable()) << "the device says it has no network";
 
   // The peer goes away: the old answer expires and the next probe fails.
   auto leaving = std::make_unique<TlsPeer>(testsupport::TrustedCerts());
@@ -331,7 +346,7 @@ TEST_F(HttpClientTest, ConnectivityAnswersFromTheProbeCache) {
     res.set_content("{}", "application/json");
   });
   leaving->Start();
-  platform::Connectivity fading(http, leaving->base() + "/ping", 4.0);
+  platform::Connectivity fading(http, leaving->base() + "/ping", 4.0, device());
   settle(fading, 0.0);
   ASSERT_TRUE(fading.HasVerifiedConnection());
   leaving.reset();
@@ -340,6 +355,68 @@ TEST_F(HttpClientTest, ConnectivityAnswersFromTheProbeCache) {
   fading.Tick(4.5);
   EXPECT_FALSE(fading.HasVerifiedConnection());
   EXPECT_FALSE(fading.IsReachable());
+}
+
+// With the wallet host down the device is not offline: "a network of any
+// kind" is the device's own state, asked again at most once a second.
+TEST_F(HttpClientTest, TheWalletHostDownLeavesTheDeviceOnline) {
+  bool deviceOnline = true;
+  const std::string nobody = "https://127.0.0.1:" + std::to_string(FreeLoopbackPort()) + "/ping";
+  platform::Connectivity c(http, nobody, 4.0, std::make_unique<SetNetwork>(deviceOnline));
+  c.Tick(10.0);
+  PumpUntil(http, [&] { return !c.probing(); });
+  c.Tick(10.0);
+  EXPECT_FALSE(c.HasVerifiedConnection());
+  EXPECT_TRUE(c.IsReachable());
+
+  deviceOnline = false;  // the phone's network goes
+  EXPECT_TRUE(c.IsReachable()) << "the last answer is trusted for a second";
+  c.Tick(11.5);
+  EXPECT_FALSE(c.IsReachable());
+}
+
+// The Linux rule on a small interface list: only a non-loopback interface that
+// is up and running with an address counts.
+TEST(DeviceNetwork, AnInterfaceOtherThanLoopbackMustBeUpRunningAndAddressed) {
+  sockaddr_in v4{};
+  v4.sin_family = AF_INET;
+  sockaddr_in6 v6{};
+  v6.sin6_family = AF_INET6;
+  sockaddr link{};
+  link.sa_family = AF_PACKET;
+  auto entry = [](const char* name, unsigned flags, sockaddr* addr) {
+    ifaddrs i{};
+    i.ifa_name = const_cast<char*>(name);
+    i.ifa_flags = flags;
+    i.ifa_addr = addr;
+    return i;
+  };
+  const unsigned upRunning = IFF_UP | IFF_RUNNING;
+  struct Case {
+    const char* name;
+    std::vector<ifaddrs> list;
+    bool online;
+  };
+  std::vector<Case> cases = {
+      {"nothing", {}, false},
+      {"loopback only",
+       {entry("lo", upRunning | IFF_LOOPBACK, reinterpret_cast<sockaddr*>(&v4))},
+       false},
+      {"cable out", {entry("eth0", IFF_UP, reinterpret_cast<sockaddr*>(&v4))}, false},
+      {"no address yet",
+       {entry("wlan0", upRunning, &link), entry("wlan0", upRunning, nullptr)},
+       false},
+      {"ipv4",
+       {entry("lo", upRunning | IFF_LOOPBACK, reinterpret_cast<sockaddr*>(&v4)),
+        entry("eth0", upRunning, reinterpret_cast<sockaddr*>(&v4))},
+       true},
+      {"ipv6 only", {entry("wlan0", upRunning, reinterpret_cast<sockaddr*>(&v6))}, true},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (size_t i = 0; i + 1 < c.list.size(); ++i) c.list[i].ifa_next = &c.list[i + 1];
+    EXPECT_EQ(platform::AnyInterfaceOnline(c.list.empty() ? nullptr : c.list.data()), c.online);
+  }
 }
 
 }  // namespace

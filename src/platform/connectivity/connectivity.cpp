@@ -4,10 +4,12 @@
 
 namespace platform {
 
-Connectivity::Connectivity(HttpClient& http, std::string probeUrl, double cacheSeconds)
+Connectivity::Connectivity(HttpClient& http, std::string probeUrl, double cacheSeconds,
+                           std::unique_ptr<DeviceNetwork> device)
     : http_(http),
       probeUrl_(std::move(probeUrl)),
-      cacheSeconds_(cacheSeconds > 0 ? cacheSeconds : kDefaultCacheSeconds) {
+      cacheSeconds_(cacheSeconds > 0 ? cacheSeconds : kDefaultCacheSeconds),
+      device_(device ? std::move(device) : MakeSystemDeviceNetwork()) {
   if (probeUrl_.empty()) engine::Log::Error("no connectivity probe address; never verified");
 }
 
@@ -26,7 +28,6 @@ void Connectivity::Collect() {
   if (!probe_ || !probe_->done()) return;
   lastProbeEndedAt_ = now_;
   if (probe_->ok()) lastSuccessAt_ = now_;
-  if (probe_->reachedHost()) lastReachedAt_ = now_;
   if (!probe_->ok()) engine::Log::Debug("connectivity probe failed: {}", probe_->error());
   probe_.reset();
 }
@@ -36,7 +37,12 @@ bool Connectivity::HasVerifiedConnection() const {
 }
 
 bool Connectivity::IsReachable() const {
-  return HasVerifiedConnection() || Fresh(lastReachedAt_, now_, cacheSeconds_);
+  if (HasVerifiedConnection()) return true;  // an answer proves a network
+  if (!Fresh(deviceAskedAt_, now_, kDeviceStateSeconds)) {
+    deviceOnline_ = device_->HasNetwork();
+    deviceAskedAt_ = now_;
+  }
+  return deviceOnline_;
 }
 
 }  // namespace platform

@@ -3,8 +3,9 @@
 // that a background probe keeps fresh, so no frame ever waits on the network.
 //
 // A "verified connection" is a successful request to the probe address that
-// ended less than `cacheSeconds` ago. "Reachable" is weaker: the probe reached
-// the host (a TCP connection was made), even if TLS or HTTP then failed.
+// ended less than `cacheSeconds` ago. "Reachable" (a network of any kind) is
+// the device's own state, asked of the system at most once a second: our
+// wallet host being down does not make the device offline.
 // A new probe starts once the last one is half its trusted age old, so a good
 // connection reads as verified without a gap.
 #include <memory>
@@ -12,6 +13,7 @@
 
 #include "engine/engine.h"
 #include "platform/config/deployment_settings.h"
+#include "platform/connectivity/device_network.h"
 #include "platform/http/http_client.h"
 
 namespace platform {
@@ -20,8 +22,12 @@ class Connectivity final : public engine::EngineSystem {
  public:
   static constexpr double kDefaultCacheSeconds = 5.0;
 
-  /// `cacheSeconds` <= 0 uses kDefaultCacheSeconds.
-  Connectivity(HttpClient& http, std::string probeUrl, double cacheSeconds);
+  /// Seconds the device's network state is trusted before it is asked again.
+  static constexpr double kDeviceStateSeconds = 1.0;
+
+  /// `cacheSeconds` <= 0 uses kDefaultCacheSeconds; no `device`: the system's.
+  Connectivity(HttpClient& http, std::string probeUrl, double cacheSeconds,
+               std::unique_ptr<DeviceNetwork> device = nullptr);
   Connectivity(HttpClient& http, const DeploymentSettings& settings);
 
   /// Takes the engine's unscaled time (it runs on through a pause).
@@ -30,6 +36,7 @@ class Connectivity final : public engine::EngineSystem {
   void Tick(double nowSeconds);
 
   bool HasVerifiedConnection() const;
+  /// The device has a network of any kind.
   bool IsReachable() const;
   bool probing() const { return probe_ && !probe_->done(); }
   double cacheSeconds() const { return cacheSeconds_; }
@@ -45,7 +52,9 @@ class Connectivity final : public engine::EngineSystem {
   double now_ = 0;
   double lastProbeEndedAt_ = -1;
   double lastSuccessAt_ = -1;
-  double lastReachedAt_ = -1;
+  std::unique_ptr<DeviceNetwork> device_;
+  mutable bool deviceOnline_ = false;
+  mutable double deviceAskedAt_ = -1;
 };
 
 }  // namespace platform
