@@ -23,4 +23,14 @@ inline constexpr Rgba kPink = Hex(0xFF6FB5);
 inline constexpr Rgba kGrey = Hex(0x8E9AB8);
 inline constexpr Rgba kRuby = Hex(0xF0234F);
 
+// The colours of what can hurt the rocket, one per way it moves (the group
+// files use the same values): light and saturated, away from the gold of
+// stars and the red of rubies, and outlined so they read on every tile.
+inline constexpr Rgba kHazardFloat = Hex(0x47D7FF);  // floats and rides with the sky
+inline constexpr Rgba kHazardSpin = Hex(0xFF8A1F);   // turns
+inline constexpr Rgba kHazardDrop = Hex(0xB47CFF);   // drops or leaps on its own
+inline constexpr Rgba kHazardHeavy = Hex(0xA6F03A);  // heavy, rolls in
+inline constexpr Rgba kHazardHalo = Hex(0xFFF4DC);
+inline constexpr Rgba kHazardInk = Hex(0x141830);
+
 }  // namespace art::palette

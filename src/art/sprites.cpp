@@ -47,6 +47,7 @@ std::vector<Recipe> Recipes() {
   Add(out, "obstacle/triangle", [=] { return MakeObstacleTriangle(); });
   Add(out, "obstacle/spike", [=] { return MakeObstacleSpike(); });
   Add(out, "obstacle/hexagon", [=] { return MakeObstacleHexagon(); });
+  Add(out, "obstacle/guide", [=] { return MakeObstacleGuide(); });
   Add(out, "ruby", [=] { return MakeRuby(); });
   Add(out, "star", [=] { return MakeStar(); });
 

@@ -52,6 +52,8 @@ Image MakeObstacleBar();
 Image MakeObstacleTriangle();
 Image MakeObstacleSpike();
 Image MakeObstacleHexagon();
+/// What falls in the game, for the guide: a spinner, a block and a ball.
+Image MakeObstacleGuide();
 Image MakeRuby();
 Image MakeStar();
 
@@ -85,7 +87,7 @@ Image MakeSplashBackground();
 /// Every sprite of the game, in a fixed order, with unique stable names:
 /// "tile/0".."tile/10", "strip/0".."strip/11", "character/0".."character/4",
 /// "rocket/body", "rocket/flame/0".., "rope/segment", "shield",
-/// "obstacle/box|ball|bar|triangle|spike|hexagon", "ruby", "star",
+/// "obstacle/box|ball|bar|triangle|spike|hexagon|guide", "ruby", "star",
 /// "ui/button/<colour>", "ui/button/round/<colour>", "ui/panel", "ui/dialog",
 /// "ui/toast", "ui/progress/back", "ui/progress/fill", "ui/tab/on|off",
 /// "ui/icon/<name>", "ui/level/locked|current|passed",

@@ -126,6 +126,29 @@ Image MakeObstacleHexagon() {
   return img;
 }
 
+// The in-game look of a danger: pale halo, thick dark outline, a shaded body
+// with a darker lip below, and a highlight on top.
+void HazardLook(Image& img, const Shape& s, Rgba color) {
+  Fill(img, s.Inflate(5), palette::kHazardHalo);
+  Fill(img, s, palette::kHazardInk);
+  Fill(img, s.Inflate(-9), Darker(color, 0.4f));
+  Fill(img, s.Inflate(-14).Translate({0, -3}), color);
+  Highlight(img, s.Inflate(-18), 3, 0.5f, 0.5f);
+}
+
+Image MakeObstacleGuide() {
+  constexpr float kW = 220, kH = 180;
+  Image img(static_cast<int>(kW), static_cast<int>(kH));
+  // A spinning bar with its pivot, a floating block and a heavy ball, as they
+  // fall in the game.
+  const Shape bar = Shape::RotatedRect({112, 44}, 170, 40, -0.35f, 6);
+  HazardLook(img, bar, palette::kHazardSpin);
+  Fill(img, Shape::Circle({112, 44}, 8), palette::kHazardInk);
+  HazardLook(img, Shape::RoundRect(20, 92, 98, 170, 6), palette::kHazardFloat);
+  HazardLook(img, Shape::Circle({160, 128}, 40), palette::kHazardDrop);
+  return img;
+}
+
 Image MakeRuby() {
   constexpr float kS = 80, c = kS / 2;
   Image img(static_cast<int>(kS), static_cast<int>(kS));

@@ -127,22 +127,24 @@ Image MakeTile(int index) {
   PaintSky(img, base, Lighter(base, 0.55f), seed);
   Rng rng(seed);
   if (index != 0) {
-    // One faint distant planet, kept clear of the top and bottom edges.
+    // One faint distant planet, kept clear of the top and bottom edges. It
+    // stays muted (close to the sky's own colour, half see-through, no
+    // outline) so that it never reads as an obstacle.
     const float r = rng.Range(26, 52);
     const Vec p{rng.Range(r + 20, kTileWidth - r - 20), rng.Range(r + 60, kTileHeight - r - 60)};
-    const Rgba hue =
-        Lighter(Hex(kTileColors[static_cast<size_t>((index * 5 + 3) % kTileCount)]), 0.35f);
+    const Rgba other = Hex(kTileColors[static_cast<size_t>((index * 5 + 3) % kTileCount)]);
+    const Rgba hue = Lighter(Mix(base, other, 0.35f), 0.25f);
     const Shape planet = Shape::Circle(p, r);
-    Glow(img, planet, r * 0.6f, WithAlpha(Lighter(base, 0.5f), 0.12f));
+    Glow(img, planet, r * 0.6f, WithAlpha(Lighter(base, 0.4f), 0.08f));
     Fill(img, planet,
          Paint::Radial({p.x - r * 0.4f, p.y - r * 0.45f}, r * 1.7f,
-                       WithAlpha(Lighter(hue, 0.35f), 0.7f), WithAlpha(Darker(hue, 0.45f), 0.7f)));
+                       WithAlpha(Lighter(hue, 0.2f), 0.32f), WithAlpha(Darker(hue, 0.3f), 0.32f)));
     if (rng.Uniform() < 0.5f) {
       const Shape ring =
           Shape::Ellipse(p, r * 1.7f, r * 0.35f)
               .Subtract(Shape::Ellipse(p, r * 1.35f, r * 0.2f))
               .Subtract(planet.Intersect(Shape::RoundRect(0, 0, kTileWidth, p.y, 0)));
-      Fill(img, ring, WithAlpha(Lighter(hue, 0.5f), 0.6f));
+      Fill(img, ring, WithAlpha(Lighter(hue, 0.3f), 0.25f));
     }
   }
   const int stars = index == 0 ? 90 : 55;

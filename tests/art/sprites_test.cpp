@@ -71,6 +71,7 @@ TEST(SpritesTest, CatalogueHasEveryNameTheGameUsesOnce) {
                                        "obstacle/bar",
                                        "obstacle/triangle",
                                        "obstacle/spike",
+                                       "obstacle/guide",
                                        "ruby",
                                        "star",
                                        "ui/button/green",

@@ -1,5 +1,7 @@
 // The group catalogue: the shipped templates, the order, and the refusal of
 // malformed files.
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -49,6 +51,52 @@ TEST_F(CatalogueTest, ShippedGroupsLoadInOrderAndBuildTheirPieces) {
   region->GetComponentsInChildren(colliders);
   for (engine::Collider2D* c : colliders)
     EXPECT_NE(c->fixture(), nullptr) << c->gameObject().name();
+}
+
+// What can hurt the rocket must read at a glance: no piece thinner than a
+// third of the shield's width (1.5), and none in the gold of a star or the red
+// of a ruby, which the player collects.
+TEST_F(CatalogueTest, ShippedHazardsAreBigEnoughAndNotInCollectibleColours) {
+  constexpr float kThinnest = 0.5f;
+  auto hue = [](engine::Color c) {
+    const float hi = std::max({c.r, c.g, c.b}), lo = std::min({c.r, c.g, c.b});
+    if (hi - lo < 0.15f) return -1.0f;  // greyish: no hue to mistake
+    float h = hi == c.r   ? (c.g - c.b) / (hi - lo)
+              : hi == c.g ? 2 + (c.b - c.r) / (hi - lo)
+                          : 4 + (c.r - c.g) / (hi - lo);
+    return std::fmod(h * 60 + 360, 360.0f);
+  };
+  auto near = [](float a, float b) {
+    return std::min(std::fabs(a - b), 360 - std::fabs(a - b)) < 12;
+  };
+  ObstacleCatalogue catalogue = LoadAllObstacles(engine().resources);
+  for (size_t i = 0; i < catalogue.size(); ++i) {
+    const GroupTemplateDesc& g = catalogue.desc(i);
+    std::vector<const ObstacleBodyDesc*> hazards;
+    for (const ObstacleBodyDesc& o : g.obstacles) hazards.push_back(&o);
+    if (g.special) hazards.push_back(&g.producedObstacle);
+    for (const ObstacleBodyDesc* o : hazards) {
+      float thinnest = 0;
+      switch (o->shape) {
+        case ObstacleShape::kBox:
+          thinnest = std::min(o->size.x, o->size.y);
+          break;
+        case ObstacleShape::kCircle:
+          thinnest = o->radius * 2;
+          break;
+        case ObstacleShape::kPolygon: {
+          float lo = 1e9f, hi = -1e9f;  // the height across, the way arms and wedges are laid
+          for (engine::Vec2 p : o->points) lo = std::min(lo, p.y), hi = std::max(hi, p.y);
+          thinnest = hi - lo;
+          break;
+        }
+      }
+      EXPECT_GE(thinnest, kThinnest) << g.name << ": " << o->name;
+      const float h = hue(o->color);
+      EXPECT_FALSE(h >= 0 && (near(h, 45) || near(h, 346)))
+          << g.name << ": " << o->name << " hue " << h;
+    }
+  }
 }
 
 TEST_F(CatalogueTest, WeightlessTemplateObstacleFloatsThenFallsWhenKnocked) {

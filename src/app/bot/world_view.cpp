@@ -22,23 +22,45 @@ namespace {
 
 constexpr float kGravity = -9.81f;
 
-/// Radius of a circle around the object's position holding all its colliders.
-float EnclosingRadius(const engine::Rigidbody2D& body, float fallback) {
-  float r = 0;
-  const engine::Vec2 s = body.gameObject().transform().lossyScale();
-  const float scale = std::max(std::fabs(s.x), std::fabs(s.y));
-  for (const engine::Collider2D* c : body.attachedColliders()) {
-    if (c->isTrigger() || !c->enabled()) continue;
-    const float reach = c->offset().Length();
-    if (auto* circle = dynamic_cast<const engine::CircleCollider2D*>(c)) {
-      r = std::max(r, (reach + circle->radius()) * scale);
-    } else if (auto* box = dynamic_cast<const engine::BoxCollider2D*>(c)) {
-      r = std::max(r, (reach + box->size().Length() * 0.5f) * scale);
-    } else if (auto* poly = dynamic_cast<const engine::PolygonCollider2D*>(c)) {
-      for (engine::Vec2 p : poly->points()) r = std::max(r, (reach + p.Length()) * scale);
+/// A circle holding all of a body's colliders, in the body's own (local)
+/// units: a hinged arm is judged by where the arm is, not by its hinge.
+struct Reach {
+  engine::Vec2 centre;
+  float radius = 0;
+};
+
+Reach EnclosingCircle(const engine::Rigidbody2D& body, float fallback) {
+  // The middle of the colliders' extents first, then the farthest point.
+  engine::Vec2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+  auto extend = [&](engine::Vec2 p, float r) {
+    lo = {std::min(lo.x, p.x - r), std::min(lo.y, p.y - r)};
+    hi = {std::max(hi.x, p.x + r), std::max(hi.y, p.y + r)};
+  };
+  auto each = [&](auto&& visit) {
+    for (const engine::Collider2D* c : body.attachedColliders()) {
+      if (c->isTrigger() || !c->enabled()) continue;
+      const engine::Vec2 at = c->offset();
+      if (auto* circle = dynamic_cast<const engine::CircleCollider2D*>(c)) {
+        visit(at, circle->radius());
+      } else if (auto* box = dynamic_cast<const engine::BoxCollider2D*>(c)) {
+        const engine::Vec2 h = box->size() * 0.5f;
+        for (engine::Vec2 corner : {h, engine::Vec2{-h.x, h.y}, -h, engine::Vec2{h.x, -h.y}}) {
+          visit(at + corner, 0.0f);
+        }
+      } else if (auto* poly = dynamic_cast<const engine::PolygonCollider2D*>(c)) {
+        for (engine::Vec2 p : poly->points()) visit(at + p, 0.0f);
+      }
     }
-  }
-  return r > 0 ? r : fallback;
+  };
+  each(extend);
+  if (lo.x > hi.x) return {{0, 0}, fallback};
+  Reach reach{(lo + hi) * 0.5f, 0};
+  each([&](engine::Vec2 p, float r) {
+    reach.radius = std::max(reach.radius, engine::Distance(p, reach.centre) + r);
+  });
+  const engine::Vec2 s = body.gameObject().transform().lossyScale();
+  reach.radius *= std::max(std::fabs(s.x), std::fabs(s.y));
+  return reach;
 }
 
 }  // namespace
@@ -51,7 +73,7 @@ void WorldView::Read(const scenes::MainSceneRefs& refs, bool playing, Sight sigh
     engine::GameObject& rocketObject = refs.player->gameObject();
     rocket = rocketObject.transform().position();
     if (auto* body = rocketObject.GetComponent<engine::Rigidbody2D>()) {
-      rocketRadius = EnclosingRadius(*body, rocketRadius);
+      rocketRadius = EnclosingCircle(*body, rocketRadius).radius;
     } else if (auto* circle = rocketObject.GetComponent<engine::CircleCollider2D>()) {
       rocketRadius = circle->radius();
     }
@@ -83,8 +105,9 @@ void WorldView::Read(const scenes::MainSceneRefs& refs, bool playing, Sight sigh
 
     SeenObstacle seen;
     seen.key = (uint64_t{o.id().index} << 32) | o.id().generation;
-    seen.position = t->position();
-    seen.radius = EnclosingRadius(*body, 0.5f);
+    const Reach reach = EnclosingCircle(*body, 0.5f);
+    seen.position = t->TransformPoint(reach.centre);
+    seen.radius = reach.radius;
     obstacles.push_back(seen);
     if (sight == Sight::kDrawn) continue;
 

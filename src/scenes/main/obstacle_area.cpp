@@ -1,6 +1,7 @@
 // The obstacle region and the catalogue of groups the controller places in
 // it, with the drawing of every piece: rubies as pictures that the shield
-// collects, obstacles and decoration as their own shapes in their colours.
+// collects, obstacles as their own shapes in the one look of a danger, and
+// decoration as faint flat shapes.
 #include <algorithm>
 #include <memory>
 
@@ -70,6 +71,8 @@ PieceDecorator MakeDecorator(engine::SpriteLibrary& library) {
     auto* shape = piece.AddComponent<ShapeRenderer>();
     shape->sortingOrder = layer;
     shape->color = desc.color;
+    if (desc.role == PieceRole::kDecoration) shape->look = ShapeRenderer::Look::kScenery;
+    shape->pivot = desc.role == PieceRole::kObstacle && desc.kind == ObstacleKind::kRotate;
     switch (desc.shape) {
       case ObstacleShape::kBox:
         shape->shape = ShapeRenderer::Shape::kBox;
@@ -85,7 +88,9 @@ PieceDecorator MakeDecorator(engine::SpriteLibrary& library) {
         break;
     }
     const engine::Vec2 extent = PieceExtent(desc);
-    shape->rim = std::clamp(std::min(extent.x, extent.y) * 0.12f, 0.03f, 0.09f);
+    // A thick outline whatever the size, kept within a quarter of the
+    // narrowest side so the face still shows.
+    shape->rim = std::clamp(std::min(extent.x, extent.y) * 0.16f, 0.05f, 0.09f);
   };
 }
 

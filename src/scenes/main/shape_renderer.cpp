@@ -63,14 +63,30 @@ std::vector<engine::Vec2> ShapeRenderer::Outline(float inset) const {
 
 void ShapeRenderer::BuildOutlines() {
   rimOutline_ = Outline(0);
-  faceOutline_ = Outline(rim);
-  // A highlight on the upper part of the face, following the piece's turn.
-  shineOutline_ = Outline(rim * 2.2f);
-  const engine::Vec2 c = Centroid(shineOutline_);
+  if (look == Look::kScenery) return;
+  // The halo lies outside the collider: it is light, not substance.
+  haloOutline_ = Outline(-rim * 0.6f);
+  shadeOutline_ = Outline(rim);
+  // The face sits high on the shaded body, leaving a darker lip below.
+  faceOutline_ = Outline(rim * 1.6f);
   engine::Vec2 lift{0, 0};
-  if (shape == Shape::kBox) lift = {0, size.y * 0.18f};
-  if (shape == Shape::kCircle) lift = {-radius * 0.22f, radius * 0.22f};
-  for (engine::Vec2& p : shineOutline_) p = c + (p - c) * 0.55f + lift;
+  if (shape == Shape::kBox) lift = {0, std::min(size.y * 0.08f, rim * 0.6f)};
+  if (shape == Shape::kCircle) lift = {-radius * 0.06f, radius * 0.08f};
+  for (engine::Vec2& p : faceOutline_) p = p + lift;
+  // A highlight on the upper part of the face, following the piece's turn.
+  shineOutline_ = Outline(rim * 2.6f);
+  const engine::Vec2 c = Centroid(shineOutline_);
+  engine::Vec2 shine{0, 0};
+  if (shape == Shape::kBox) shine = {0, size.y * 0.2f};
+  if (shape == Shape::kCircle) shine = {-radius * 0.25f, radius * 0.25f};
+  for (engine::Vec2& p : shineOutline_) p = c + (p - c) * 0.5f + shine;
+  if (pivot) {
+    const float r = std::max(rim * 1.1f, 0.06f);
+    for (int i = 0; i < 12; ++i) {
+      const float a = 2.0f * engine::kPi * static_cast<float>(i) / 12;
+      pivotOutline_.push_back({r * std::cos(a), r * std::sin(a)});
+    }
+  }
 }
 
 void ShapeRenderer::Draw(engine::DrawContext& context) {
@@ -88,9 +104,16 @@ void ShapeRenderer::Draw(engine::DrawContext& context) {
     context.FillTriangles(triangles_, colour);
   };
   const engine::Color face = DrawColor();
-  fill(rimOutline_, Shade(face, 0.62f));
+  if (look == Look::kScenery) {
+    fill(rimOutline_, face.WithAlpha(face.a * 0.4f));
+    return;
+  }
+  fill(haloOutline_, engine::Color::Hex(0xfff4dc, face.a * 0.85f));
+  fill(rimOutline_, engine::Color::Hex(0x141830, face.a));
+  fill(shadeOutline_, Shade(face, 0.6f));
   fill(faceOutline_, face);
-  fill(shineOutline_, Lighten(face, 0.28f).WithAlpha(face.a * 0.55f));
+  fill(shineOutline_, Lighten(face, 0.45f).WithAlpha(face.a * 0.7f));
+  fill(pivotOutline_, engine::Color::Hex(0x141830, face.a));
 }
 
 }  // namespace scenes

@@ -38,7 +38,7 @@ void BuildGuideFrame(Build& b) {
   engine::GameObject* frame = FramePanel(b, "GuideFrame", "HOW TO PLAY", &panel);
   const GuideStep steps[] = {
       {"shield", "Drag anywhere to move the shield."},
-      {"obstacle/box", "Knock the falling blocks away from the rocket."},
+      {"obstacle/guide", "Knock the outlined pieces away from the rocket."},
       {"ruby", "Catch rubies with the shield to earn stars."},
       {"rocket/body", "One touch on the rocket ends the run."},
   };
