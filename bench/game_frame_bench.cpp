@@ -1,9 +1,13 @@
 // What one frame of the game costs while the autoplay bot plays Classic runs
 // in the real Main scene, headless at 540 x 960: the median and 99th
 // percentile of a frame with drawing and without (the Renderer taken out of
-// the frame), heap allocations per frame in steady play and which frames
-// allocate, resident memory after ten minutes of play, and the time from
-// process start to the first drawn frame. Prints a table; asserts nothing.
+// the frame); the floor of drawing (the same frames' SDL calls played again
+// through SDL alone); one fixed step of the simulation against a bare
+// b2World::Step of a copy of the live world; allocations per frame counting
+// every malloc of the process, libraries included, and which frames allocate;
+// resident memory after ten minutes of play; and the start-up of the real
+// program (from exec to the end of its first frame, timed by this process).
+// Prints the figures and writes them to out/perf.json; asserts nothing.
 //
 // Usage: game_frame_bench [minutes of drawn play, default 10] [seed, default 1]
 //
@@ -15,6 +19,9 @@
 //                               [cap minutes per Classic run, default 10]
 //                               [cap minutes for the challenge pass, default 60]
 // BOT_TRACE=1 prints the last second and a half before each fatal hit.
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -47,8 +54,11 @@
 #include "scenes/scene_registry.h"
 #include "scenes/services.h"
 
-#include "alloc_counter.h"
 #include "bot_game.h"
+#include "engine/physics/physics_world.h"
+#include "malloc_counter.h"
+#include "sdl_draw_replay.h"
+#include "world_copy.h"
 
 using bench_support::LoadLocalDevSettings;
 
@@ -75,17 +85,73 @@ class CountedBot : public engine::EngineSystem {
   explicit CountedBot(app::AutoplayBot& bot) : bot_(bot) {}
   void PollEvents(engine::Engine& engine) override {
     const long long before = gAllocations.load();
+    const double start = gClock.NowSeconds();
     bot_.PollEvents(engine);
+    seconds += gClock.NowSeconds() - start;
     allocations += gAllocations.load() - before;
   }
   void OnSceneUnloading(engine::Engine& engine, engine::Scene& scene) override {
     bot_.OnSceneUnloading(engine, scene);
   }
   long long allocations = 0;
+  double seconds = 0;
 
  private:
   app::AutoplayBot& bot_;
 };
+
+/// Counts the fixed steps the engine takes.
+class StepCounter : public engine::EngineSystem {
+ public:
+  void FixedStep(engine::Engine&, float) override { ++steps; }
+  long long steps = 0;
+};
+
+double Median(std::vector<double> values) {
+  return values.empty() ? 0.0 : app::Percentile(values, 50);
+}
+
+/// Milliseconds from starting the real program to its exit after one
+/// headless frame: loading its libraries, the art and sounds, the first
+/// scene and its first drawn frame (and a short shutdown). The median of
+/// `runs`; negative when the program cannot be run.
+double StartupMilliseconds(const std::filesystem::path& game, int runs) {
+  std::vector<double> times;
+  for (int i = 0; i < runs; ++i) {
+    const std::string dataDir =
+        (std::filesystem::temp_directory_path() / ("nimbora-startup-" + std::to_string(getpid())))
+            .string();
+    std::filesystem::remove_all(dataDir);
+    const double start = gClock.NowSeconds();
+    const pid_t child = fork();
+    if (child == 0) {
+      std::freopen("/dev/null", "w", stdout);
+      std::freopen("/dev/null", "w", stderr);
+      execl(game.c_str(), game.c_str(), "--headless", "--frames", "1", "--seed", "1", "--data-dir",
+            dataDir.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0) {
+      std::filesystem::remove_all(dataDir);
+      return -1;
+    }
+    times.push_back(gClock.NowSeconds() - start);
+    std::filesystem::remove_all(dataDir);
+  }
+  return Median(times) * 1000.0;
+}
+
+/// The machine's load while the benchmark ran (1, 5, 15 minutes).
+std::string LoadAverage() {
+  std::ifstream in("/proc/loadavg");
+  double a = 0, b = 0, c = 0;
+  in >> a >> b >> c;
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.2f %.2f %.2f", a, b, c);
+  return buf;
+}
 
 /// Why a frame allocated, as far as the game's state tells.
 std::string Reason(int spawnBefore, int spawnAfter, MainController::GameState before,
@@ -323,12 +389,59 @@ int main(int argc, char** argv) {
   const long rss = ResidentKilobytes();
   const int tapsAfterDrawn = bot.taps();
 
+  // The floor: each frame's SDL calls, played again right after the frame
+  // on the same renderer and textures through SDL alone.
+  std::vector<double> sameFrames, floor;
+  bench::gDrawRecording.calls.reserve(4096);
+  bench::gDrawRecording.vertices.reserve(16384);
+  for (int i = 0; i < 3600 && !engine.app.quitRequested(); ++i) {
+    bench::gDrawRecording.Clear();
+    bench::gDrawRecording.recording = true;
+    const double start = gClock.NowSeconds();
+    engine.RunFrame(engine::kHeadlessFrameSeconds);
+    const double cost = gClock.NowSeconds() - start;
+    bench::gDrawRecording.recording = false;
+    wall.Advance(engine::kHeadlessFrameSeconds);
+    const double replayStart = gClock.NowSeconds();
+    bench::ReplayDrawCalls(bench::gDrawRecording);
+    floor.push_back(gClock.NowSeconds() - replayStart);
+    sameFrames.push_back(cost);
+  }
+
+  // The simulation alone: frames without drawing, less the bot's own time,
+  // for frames that took exactly one fixed step; and a bare copy of the live
+  // world stepped by Box2D alone, taken every 500 frames.
   engine.RemoveSystem(&services->renderer());
+  StepCounter counter;
+  engine.AddSystem(&counter);
   Phase simulated;
+  std::vector<double> simSteps, bareSteps;
   const long long botBefore = countedBot.allocations;
-  Play(engine, wall, std::min(drawnFrames, 6000), simulated);
+  const int simFrames = std::min(drawnFrames, 6000);
+  for (int done = 0; done < simFrames && !engine.app.quitRequested(); done += 500) {
+    for (int i = 0; i < 500 && !engine.app.quitRequested(); ++i) {
+      const long long stepsBefore = counter.steps;
+      const double botSeconds = countedBot.seconds;
+      Play(engine, wall, 1, simulated);
+      if (counter.steps - stepsBefore == 1) {
+        simSteps.push_back(simulated.costs.back() - (countedBot.seconds - botSeconds));
+      }
+    }
+    std::unique_ptr<b2World> copy = bench::CopyWorld(services->physics().world());
+    for (int i = 0; i < 20; ++i) {
+      const double start = gClock.NowSeconds();
+      copy->Step(engine::Time::kFixedDeltaTime, engine::PhysicsWorld::kVelocityIterations,
+                 engine::PhysicsWorld::kPositionIterations);
+      bareSteps.push_back(gClock.NowSeconds() - start);
+    }
+  }
   const long long botAllocations = countedBot.allocations - botBefore;
+  engine.RemoveSystem(&counter);
   engine.AddSystem(&services->renderer());
+
+  const std::filesystem::path game =
+      std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "src" / "nimbora";
+  const double startupMs = StartupMilliseconds(game, 7);
 
   std::printf("\nGame frame benchmark: bot-played Classic, seed %llu, 540 x 960 headless\n\n",
               static_cast<unsigned long long>(seed));
@@ -342,13 +455,56 @@ int main(int argc, char** argv) {
   PrintAllocating("sim-only", simulated);
   std::printf("  (of the sim-only allocations, %lld were made by the bot itself)\n",
               botAllocations);
-  std::printf("\nResident memory after %.1f min of play: %.1f MB\n", minutes + 10.0 / 60.0,
-              static_cast<double>(rss) / 1024.0);
-  std::printf("Process start to first drawn frame: %.1f ms\n", firstFrame * 1000.0);
+
+  std::vector<double> drawnCosts = drawn.costs;
+  std::vector<double> allocs(drawn.allocations.begin(), drawn.allocations.end());
+  const double frameMedian = app::Percentile(drawnCosts, 50) * 1000.0;
+  const double frameP99 = app::Percentile(drawnCosts, 99) * 1000.0;
+  const double sameMedian = Median(sameFrames) * 1000.0;
+  const double floorMedian = Median(floor) * 1000.0;
+  const double simUs = Median(simSteps) * 1e6;
+  const double bareUs = Median(bareSteps) * 1e6;
+  const double mallocs = Median(allocs);
+  const double rssMib = static_cast<double>(rss) / 1024.0;
+  const std::string load = LoadAverage();
+  std::printf("\nframe_median_ms          %8.3f\n", frameMedian);
+  std::printf("frame_p99_ms             %8.3f\n", frameP99);
+  std::printf(
+      "floor_median_ms          %8.3f  (the same frames drawn by the game: %.3f ms, "
+      "%.2fx the floor)\n",
+      floorMedian, sameMedian, floorMedian > 0 ? sameMedian / floorMedian : 0.0);
+  std::printf("sim_step_us              %8.1f\n", simUs);
+  std::printf("bare_step_us             %8.1f  (%.2fx)\n", bareUs,
+              bareUs > 0 ? simUs / bareUs : 0.0);
+  std::printf("mallocs_per_frame_median %8.1f\n", mallocs);
+  std::printf("rss_mib_after_10min      %8.1f  (after %.1f min of play)\n", rssMib,
+              minutes + 10.0 / 60.0);
+  std::printf("startup_ms               %8.1f  (exec of %s to its exit after one frame)\n",
+              startupMs, game.c_str());
+  std::printf("load average             %s\n", load.c_str());
+  std::printf("Process start to first drawn frame in this benchmark: %.1f ms\n",
+              firstFrame * 1000.0);
   std::printf(
       "Bot taps on buttons (a run started or restarted): %d in the warm-up, %d while "
       "drawing, %d in the simulation-only phase\n\n",
       tapsAfterWarmUp, tapsAfterDrawn - tapsAfterWarmUp, bot.taps() - tapsAfterDrawn);
+
+  const std::filesystem::path outDir =
+      std::filesystem::path(NIMBORA_ASSET_DIR).parent_path() / "out";
+  std::filesystem::create_directories(outDir);
+  if (std::FILE* f = std::fopen((outDir / "perf.json").c_str(), "w")) {
+    std::fprintf(f,
+                 "{\n  \"frame_median_ms\": %.4f,\n  \"frame_p99_ms\": %.4f,\n"
+                 "  \"floor_median_ms\": %.4f,\n  \"floor_frames_median_ms\": %.4f,\n"
+                 "  \"sim_step_us\": %.2f,\n  \"bare_step_us\": %.2f,\n"
+                 "  \"mallocs_per_frame_median\": %.1f,\n  \"rss_mib_after_10min\": %.2f,\n"
+                 "  \"startup_ms\": %.2f,\n  \"minutes\": %.2f,\n  \"seed\": %llu,\n"
+                 "  \"load_average\": \"%s\"\n}\n",
+                 frameMedian, frameP99, floorMedian, sameMedian, simUs, bareUs, mallocs, rssMib,
+                 startupMs, minutes, static_cast<unsigned long long>(seed), load.c_str());
+    std::fclose(f);
+    std::printf("Figures written to %s\n", (outDir / "perf.json").c_str());
+  }
 
   engine.RemoveSystem(&countedBot);
   services.reset();

@@ -19,6 +19,8 @@
 #include "game/main_controller.h"
 #include "track/obstacle_catalogue.h"
 
+#include "world_copy.h"
+
 namespace {
 
 constexpr float kDt = engine::Time::kFixedDeltaTime;
@@ -81,39 +83,6 @@ struct Stage {
   }
   ~Stage() { engine.reset(); }
 };
-
-// A bare Box2D world with copies of every body of `from`.
-std::unique_ptr<b2World> CloneWorld(b2World& from, const std::vector<b2Body*>& riders,
-                                    std::vector<b2Body*>& ridersOut) {
-  auto world = std::make_unique<b2World>(from.GetGravity());
-  for (b2Body* b = from.GetBodyList(); b; b = b->GetNext()) {
-    b2BodyDef def;
-    def.type = b->GetType();
-    def.position = b->GetPosition();
-    def.angle = b->GetAngle();
-    def.linearVelocity = b->GetLinearVelocity();
-    def.angularVelocity = b->GetAngularVelocity();
-    def.gravityScale = b->GetGravityScale();
-    def.linearDamping = b->GetLinearDamping();
-    def.angularDamping = b->GetAngularDamping();
-    def.enabled = b->IsEnabled();
-    b2Body* copy = world->CreateBody(&def);
-    if (std::find(riders.begin(), riders.end(), b) != riders.end()) ridersOut.push_back(copy);
-    for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
-      b2FixtureDef fd;
-      fd.shape = f->GetShape();
-      fd.density = f->GetDensity();
-      fd.friction = f->GetFriction();
-      fd.restitution = f->GetRestitution();
-      fd.isSensor = f->IsSensor();
-      copy->CreateFixture(&fd);
-    }
-    b2MassData md;
-    b->GetMassData(&md);
-    copy->SetMassData(&md);
-  }
-  return world;
-}
 
 Stage* stage = nullptr;
 std::unique_ptr<b2World> bare;
@@ -192,7 +161,7 @@ int main(int argc, char** argv) {
   for (engine::Transform* t : s.riders) {
     riders.push_back(t->gameObject().GetComponent<engine::Rigidbody2D>()->body());
   }
-  bare = CloneWorld(s.physics.world(), riders, bareRiders);
+  bare = bench::CopyWorld(s.physics.world(), riders, &bareRiders);
   std::printf("densest group: Group %zu (%zu obstacles and rubies), %d bodies in the world\n",
               s.groupIndex + 1, s.groupBodies, s.physics.bodyCount());
   benchmark::Initialize(&argc, argv);

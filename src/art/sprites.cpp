@@ -12,20 +12,14 @@
 namespace art {
 namespace {
 
-struct Recipe {
-  std::string name;
-  std::function<Image()> make;
-  float unitsPerPixel;
-};
-
 // Adds a recipe; the picture is drawn later, possibly on a worker thread.
 template <typename Make>
-void Add(std::vector<Recipe>& out, std::string name, Make make, float unitsPerPixel = 1.0f) {
+void Add(std::vector<SpriteRecipe>& out, std::string name, Make make, float unitsPerPixel = 1.0f) {
   out.push_back({std::move(name), std::function<Image()>(std::move(make)), unitsPerPixel});
 }
 
-std::vector<Recipe> Recipes() {
-  std::vector<Recipe> out;
+std::vector<SpriteRecipe> Recipes() {
+  std::vector<SpriteRecipe> out;
   for (int i = 0; i < kTileCount; ++i)
     Add(
         out, "tile/" + std::to_string(i), [=] { return MakeTile(i); }, 2.0f);
@@ -100,14 +94,27 @@ std::vector<Recipe> Recipes() {
 
 }  // namespace
 
+std::vector<SpriteRecipe> SpriteRecipes() {
+  return Recipes();
+}
+
 std::vector<NamedImage> GenerateAllSprites(int threads) {
-  const std::vector<Recipe> recipes = Recipes();
+  const std::vector<SpriteRecipe> recipes = Recipes();
   std::vector<NamedImage> out(recipes.size());
-  // Every picture depends only on its own recipe, so the result is the same
-  // for any number of workers.
+  // The slowest pictures go to the workers first, so no worker is left with
+  // a long one at the end. Every picture depends only on its own recipe, so
+  // the result is the same for any number of workers and any order.
+  std::vector<size_t> order(recipes.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  auto slow = [&](size_t i) {
+    const std::string& n = recipes[i].name;
+    return n == "title" || n.rfind("splash/", 0) == 0 || n.rfind("tile/", 0) == 0;
+  };
+  std::stable_partition(order.begin(), order.end(), slow);
   std::atomic<size_t> next{0};
   auto work = [&] {
-    for (size_t i = next++; i < recipes.size(); i = next++) {
+    for (size_t k = next++; k < order.size(); k = next++) {
+      const size_t i = order[k];
       out[i] = {recipes[i].name, recipes[i].make(), recipes[i].unitsPerPixel};
     }
   };

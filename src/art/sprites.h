@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -83,6 +84,16 @@ Image MakeTitle();
 Image MakeSplashLogo();
 Image MakeSplashMascot();
 Image MakeSplashBackground();
+
+/// How one picture of the catalogue is made: its name, the function that
+/// draws it (the same bytes every call) and its canvas units per pixel.
+struct SpriteRecipe {
+  std::string name;
+  std::function<Image()> make;
+  float unitsPerPixel = 1.0f;
+};
+/// The recipes of every sprite, in the catalogue's order.
+std::vector<SpriteRecipe> SpriteRecipes();
 
 /// Every sprite of the game, in a fixed order, with unique stable names:
 /// "tile/0".."tile/10", "strip/0".."strip/11", "character/0".."character/4",

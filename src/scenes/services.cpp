@@ -1,6 +1,7 @@
 #include "scenes/services.h"
 
 #include <filesystem>
+#include <future>
 #include <system_error>
 
 #include "art/sounds.h"
@@ -123,15 +124,19 @@ bool GameServices::Init(const GameServicesOptions& options, std::string* error) 
   CUtils::Bind(&engine_, &deployment_);
   bound_ = true;
 
+  // The sounds are made beside the pictures: the music alone takes about
+  // as long as all the pictures together.
+  std::future<std::vector<art::NamedSound>> sounds =
+      std::async(std::launch::async, [] { return art::GenerateAllSounds(); });
   AddGeneratedSprites(renderer_->sprites());
-  LoadSounds();
+  LoadSounds(sounds.get());
   engine::Log::Debug("Services ready: data in {}, {} sounds, {}", dataDir_, clips_.size(),
                      options.headless ? "headless" : "window");
   return true;
 }
 
-void GameServices::LoadSounds() {
-  for (art::NamedSound& named : art::GenerateAllSounds()) {
+void GameServices::LoadSounds(std::vector<art::NamedSound> sounds) {
+  for (art::NamedSound& named : sounds) {
     engine::AudioClipLoad load = engine::AudioClip::FromPcm(std::move(named.sound.samples),
                                                             art::Sound::kSampleRate, 1, named.name);
     if (!load.ok()) {

@@ -7,7 +7,9 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "art/sounds.h"
 #include "engine/audio/audio_clip.h"
 #include "platform/config/deployment_settings.h"
 
@@ -102,7 +104,7 @@ class GameServices {
  private:
   explicit GameServices(engine::Engine& engine);
   bool Init(const GameServicesOptions& options, std::string* error);
-  void LoadSounds();
+  void LoadSounds(std::vector<art::NamedSound> sounds);
 
   engine::Engine& engine_;
   platform::DeploymentSettings deployment_;

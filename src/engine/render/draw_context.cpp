@@ -20,6 +20,9 @@ Uint8 Channel(float v) {
 // repaints once when it shows again).
 constexpr int64_t kTextEvictFrames = 300;
 constexpr int64_t kSweepEveryFrames = 120;
+// Pictures that can be made again give their texture back after this many
+// frames unused.
+constexpr int64_t kSheetEvictFrames = 1800;
 
 Rect Intersect(const Rect& a, const Rect& b) {
   float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
@@ -92,8 +95,12 @@ bool AllOpaque(const std::vector<uint8_t>& rgba) {
 DrawContext::SheetTexture* DrawContext::SheetOf(const Sprite& sprite) {
   const SpriteSheet& sheet = sprite.sheet();
   auto it = sheets_.find(sheet.id());
-  if (it != sheets_.end()) return &it->second;
+  if (it != sheets_.end()) {
+    it->second.lastUsedFrame = stats_.frames;
+    return &it->second;
+  }
   SheetTexture& entry = sheets_[sheet.id()];
+  entry.lastUsedFrame = stats_.frames;
   entry.sheet = sprite.sharedSheet();
   entry.opaque = AllOpaque(sheet.pixels());
   entry.texture = UploadRgba(sdl_, sheet.width(), sheet.height(), sheet.pixels().data(),
@@ -103,6 +110,8 @@ DrawContext::SheetTexture* DrawContext::SheetOf(const Sprite& sprite) {
     return &entry;
   }
   ++stats_.textureUploads;
+  // The texture is now the picture's one copy.
+  sheet.ReleasePixels();
   return &entry;
 }
 
@@ -114,8 +123,9 @@ bool DrawContext::IsOpaque(const Sprite& sprite) {
   return SheetOf(sprite)->opaque;
 }
 
-SDL_Texture* DrawContext::ScaledCopy(const Sprite& sprite, bool opaque, const PixelRect& src,
-                                     int drawnWidth, int drawnHeight) {
+SDL_Texture* DrawContext::ScaledCopy(const Sprite& sprite, const SheetTexture& sheet,
+                                     const PixelRect& src, int drawnWidth, int drawnHeight) {
+  const bool opaque = sheet.opaque;
   const ScaledKey key{sprite.sheet().id(), src.x,      src.y,      src.width,
                       src.height,          drawnWidth, drawnHeight};
   auto [it, added] = scaled_.try_emplace(key);
@@ -130,20 +140,29 @@ SDL_Texture* DrawContext::ScaledCopy(const Sprite& sprite, bool opaque, const Pi
   entry.lastUsedFrame = stats_.frames;
   if (entry.streak < 2) return nullptr;
 
-  // The same linear stretch the renderer applies on each draw, done once.
-  const SpriteSheet& pixels = sprite.sheet();
-  SDL_Surface* whole = SDL_CreateRGBSurfaceWithFormatFrom(
-      const_cast<uint8_t*>(pixels.pixels().data()), pixels.width(), pixels.height(), 32,
-      pixels.width() * 4, SDL_PIXELFORMAT_RGBA32);
-  SDL_Surface* stretched =
-      SDL_CreateRGBSurfaceWithFormat(0, drawnWidth, drawnHeight, 32, SDL_PIXELFORMAT_RGBA32);
-  SDL_Rect s{src.x, src.y, src.width, src.height};
-  if (whole && stretched && SDL_SoftStretchLinear(whole, &s, stretched, nullptr) == 0) {
-    entry.texture =
-        UploadRgba(sdl_, drawnWidth, drawnHeight, stretched->pixels, stretched->pitch, opaque);
+  // The same linear stretch the renderer applies on each draw, done once:
+  // the sheet's texture copied, unblended, into a texture of the drawn size.
+  const Uint32 format = opaque ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGBA32;
+  SDL_Texture* copy =
+      SDL_CreateTexture(sdl_, format, SDL_TEXTUREACCESS_TARGET, drawnWidth, drawnHeight);
+  if (!copy) return nullptr;
+  SDL_Texture* tex = sheet.texture;
+  SDL_Texture* target = SDL_GetRenderTarget(sdl_);
+  const SDL_Rect s{src.x, src.y, src.width, src.height};
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+  SDL_SetTextureColorMod(tex, 255, 255, 255);
+  SDL_SetTextureAlphaMod(tex, 255);
+  if (SDL_SetRenderTarget(sdl_, copy) != 0 || SDL_RenderCopy(sdl_, tex, &s, nullptr) != 0) {
+    SDL_SetRenderTarget(sdl_, target);
+    SDL_DestroyTexture(copy);
+    if (!clips_.empty()) ApplyClip();
+    return nullptr;
   }
-  SDL_FreeSurface(stretched);
-  SDL_FreeSurface(whole);
+  SDL_SetRenderTarget(sdl_, target);
+  if (!clips_.empty()) ApplyClip();
+  SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(copy, SDL_ScaleModeLinear);
+  entry.texture = copy;
   return entry.texture;
 }
 
@@ -185,7 +204,7 @@ void DrawContext::DrawSpriteRegion(const Sprite& sprite, const PixelRect& src,
                            d.y + d.h > viewport_.screenHeight;
     if (d.w > 0 && d.h > 0 && (d.w != s.w || d.h != s.h) && !turned &&
         (offScreen || InsideClip(d.x, d.y, d.w, d.h))) {
-      if (SDL_Texture* copy = ScaledCopy(sprite, sheet->opaque, src, d.w, d.h)) {
+      if (SDL_Texture* copy = ScaledCopy(sprite, *sheet, src, d.w, d.h)) {
         tex = copy;
         from = nullptr;
       }
@@ -302,7 +321,12 @@ void DrawContext::EndFrame() {
   ++stats_.frames;
   if (stats_.frames % kSweepEveryFrames != 0) return;
   for (auto it = sheets_.begin(); it != sheets_.end();) {
-    if (it->second.sheet.expired()) {
+    // Pictures not drawn for a while (a dialog's art, a tile that scrolled
+    // away) give their texture back; they are made again if they return.
+    const auto sheet = it->second.sheet.lock();
+    const bool idle =
+        stats_.frames - it->second.lastUsedFrame > kSheetEvictFrames && sheet && sheet->canRemake();
+    if (!sheet || idle) {
       if (it->second.texture) SDL_DestroyTexture(it->second.texture);
       it = sheets_.erase(it);
     } else {

@@ -107,6 +107,7 @@ class DrawContext {
     std::weak_ptr<const SpriteSheet> sheet;
     SDL_Texture* texture = nullptr;
     bool opaque = false;
+    int64_t lastUsedFrame = 0;
   };
   /// A region of a sheet stretched once to the whole-pixel size it is drawn at.
   struct ScaledKey {
@@ -129,8 +130,8 @@ class DrawContext {
   SheetTexture* SheetOf(const Sprite& sprite);
   /// The pre-stretched copy of `src` at `drawn` size, or nullptr while the
   /// size has not repeated yet (the draw then stretches on the fly).
-  SDL_Texture* ScaledCopy(const Sprite& sprite, bool opaque, const PixelRect& src, int drawnWidth,
-                          int drawnHeight);
+  SDL_Texture* ScaledCopy(const Sprite& sprite, const SheetTexture& sheet, const PixelRect& src,
+                          int drawnWidth, int drawnHeight);
   /// Whether `r` lies inside the clip in force (nothing of it cut away).
   bool InsideClip(int x, int y, int width, int height) const;
 

@@ -11,13 +11,34 @@ namespace {
 std::atomic<uint64_t> nextSheetId{1};
 }
 
-SpriteSheet::SpriteSheet(int width, int height, std::vector<uint8_t> rgba)
-    : width_(width), height_(height), rgba_(std::move(rgba)), id_(nextSheetId++) {
+SpriteSheet::SpriteSheet(int width, int height, std::vector<uint8_t> rgba, PixelMaker remake)
+    : width_(width),
+      height_(height),
+      rgba_(std::move(rgba)),
+      remake_(std::move(remake)),
+      id_(nextSheetId++) {
   if (width <= 0 || height <= 0 ||
       rgba_.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
     throw std::invalid_argument("sprite sheet: pixel buffer does not match " +
                                 std::to_string(width) + "x" + std::to_string(height));
   }
+}
+
+const std::vector<uint8_t>& SpriteSheet::pixels() const {
+  if (rgba_.empty() && remake_) {
+    rgba_ = remake_();
+    if (rgba_.size() != static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4) {
+      Log::Error("A {}x{} sprite sheet was made again with the wrong size", width_, height_);
+      rgba_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 0);
+    }
+  }
+  return rgba_;
+}
+
+bool SpriteSheet::ReleasePixels() const {
+  if (!remake_) return false;
+  std::vector<uint8_t>().swap(rgba_);
+  return true;
 }
 
 Sprite::Sprite(std::string name, std::shared_ptr<const SpriteSheet> sheet, PixelRect region,
@@ -42,6 +63,17 @@ std::shared_ptr<Sprite> SpriteLibrary::Add(const std::string& name, int width, i
                                            Vec2 pivot, SpriteBorder border) {
   auto sprite =
       Sprite::FromPixels(name, width, height, std::move(rgba), pixelsPerUnit, pivot, border);
+  sprites_[name] = sprite;
+  return sprite;
+}
+
+std::shared_ptr<Sprite> SpriteLibrary::Add(const std::string& name, int width, int height,
+                                           std::vector<uint8_t> rgba, PixelMaker remake,
+                                           float pixelsPerUnit, SpriteBorder border) {
+  auto sheet =
+      std::make_shared<const SpriteSheet>(width, height, std::move(rgba), std::move(remake));
+  auto sprite = std::make_shared<Sprite>(name, std::move(sheet), PixelRect{0, 0, width, height},
+                                         pixelsPerUnit, Vec2{0.5f, 0.5f}, border);
   sprites_[name] = sprite;
   return sprite;
 }

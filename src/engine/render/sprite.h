@@ -1,9 +1,12 @@
 #pragma once
 // Sprites: rectangles of RGBA pixels (straight alpha) with a pivot and a scale
 // from pixels to world units. Several sprites may share one pixel sheet, each
-// naming its own region of it. The pixels stay on the CPU side; each renderer
-// uploads a sheet once and keeps the texture while the sheet lives.
+// naming its own region of it. A renderer uploads a sheet when it is first
+// drawn; a sheet that knows how to make its pixels again then drops its CPU
+// copy, so each picture is held once, and makes it again only when a texture
+// must be made anew.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -13,21 +16,30 @@
 
 namespace engine {
 
+/// Makes a sheet's pixels again: the same bytes on every call.
+using PixelMaker = std::function<std::vector<uint8_t>()>;
+
 /// A block of RGBA8 pixels, rows top to bottom, straight (not premultiplied)
 /// alpha. Immutable once made, so a texture made from it never goes stale.
 class SpriteSheet {
  public:
-  SpriteSheet(int width, int height, std::vector<uint8_t> rgba);
+  SpriteSheet(int width, int height, std::vector<uint8_t> rgba, PixelMaker remake = {});
   int width() const { return width_; }
   int height() const { return height_; }
-  const std::vector<uint8_t>& pixels() const { return rgba_; }
+  /// The pixels, made again first if they were dropped.
+  const std::vector<uint8_t>& pixels() const;
+  /// Drops the CPU copy of the pixels when they can be made again; returns
+  /// whether it did.
+  bool ReleasePixels() const;
+  bool canRemake() const { return static_cast<bool>(remake_); }
   /// Unique for the life of the process; textures are cached by it.
   uint64_t id() const { return id_; }
 
  private:
   int width_;
   int height_;
-  std::vector<uint8_t> rgba_;
+  mutable std::vector<uint8_t> rgba_;
+  PixelMaker remake_;
   uint64_t id_;
 };
 
@@ -83,6 +95,11 @@ class SpriteLibrary {
   std::shared_ptr<Sprite> Add(const std::string& name, int width, int height,
                               std::vector<uint8_t> rgba, float pixelsPerUnit = 100.0f,
                               Vec2 pivot = {0.5f, 0.5f}, SpriteBorder border = {});
+  /// Adds a sprite whose pixels `remake` can make again (so its sheet may
+  /// drop them once uploaded).
+  std::shared_ptr<Sprite> Add(const std::string& name, int width, int height,
+                              std::vector<uint8_t> rgba, PixelMaker remake, float pixelsPerUnit,
+                              SpriteBorder border);
   /// Adds a sprite for a region of the sheet of an existing sprite. Returns
   /// nullptr (and logs) when the source is unknown or the region leaves it.
   std::shared_ptr<Sprite> AddRegion(const std::string& name, const std::string& sourceName,

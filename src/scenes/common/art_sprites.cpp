@@ -1,6 +1,8 @@
 #include "scenes/common/art_sprites.h"
 
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "art/sprites.h"
 #include "engine/rect_transform.h"
@@ -32,12 +34,24 @@ engine::SpriteBorder NineSliceBorder(std::string_view name) {
 }  // namespace
 
 void AddGeneratedSprites(engine::SpriteLibrary& library) {
-  for (art::NamedImage& named : art::GenerateAllSprites()) {
+  std::vector<art::SpriteRecipe> recipes = art::SpriteRecipes();
+  std::vector<art::NamedImage> images = art::GenerateAllSprites();
+  for (size_t i = 0; i < images.size(); ++i) {
+    art::NamedImage& named = images[i];
     if (named.image.empty()) continue;
     float pixelsPerUnit = engine::kCanvasUnitsPerWorldUnit / named.canvasUnitsPerPixel;
     const engine::SpriteBorder border = NineSliceBorder(named.name);
+    // Once uploaded, the texture is the only copy; the recipe draws the
+    // picture again if a texture must be made anew.
+    engine::PixelMaker remake;
+    if (i < recipes.size() && recipes[i].name == named.name) {
+      remake = [make = std::move(recipes[i].make)] {
+        art::Image image = make();
+        return std::move(image.pixels());
+      };
+    }
     library.Add(named.name, named.image.width(), named.image.height(),
-                std::move(named.image.pixels()), pixelsPerUnit, {0.5f, 0.5f}, border);
+                std::move(named.image.pixels()), std::move(remake), pixelsPerUnit, border);
   }
 }
 

@@ -1,0 +1,92 @@
+#pragma once
+// A bare Box2D world holding copies of every body of another: the same body
+// types, poses, velocities, damping, fixtures with their collision filters,
+// and the distance and revolute joints between them. Stepping it measures
+// what Box2D alone costs for the live world's contents.
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace bench {
+
+/// Copies `from`; `tracked` bodies' copies are appended to `trackedOut` in
+/// the order the world lists them.
+inline std::unique_ptr<b2World> CopyWorld(b2World& from, const std::vector<b2Body*>& tracked = {},
+                                          std::vector<b2Body*>* trackedOut = nullptr) {
+  auto world = std::make_unique<b2World>(from.GetGravity());
+  std::map<b2Body*, b2Body*> copies;
+  for (b2Body* b = from.GetBodyList(); b; b = b->GetNext()) {
+    b2BodyDef def;
+    def.type = b->GetType();
+    def.position = b->GetPosition();
+    def.angle = b->GetAngle();
+    def.linearVelocity = b->GetLinearVelocity();
+    def.angularVelocity = b->GetAngularVelocity();
+    def.gravityScale = b->GetGravityScale();
+    def.linearDamping = b->GetLinearDamping();
+    def.angularDamping = b->GetAngularDamping();
+    def.fixedRotation = b->IsFixedRotation();
+    def.bullet = b->IsBullet();
+    def.awake = b->IsAwake();
+    def.enabled = b->IsEnabled();
+    b2Body* copy = world->CreateBody(&def);
+    copies[b] = copy;
+    if (trackedOut && std::find(tracked.begin(), tracked.end(), b) != tracked.end()) {
+      trackedOut->push_back(copy);
+    }
+    for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+      b2FixtureDef fd;
+      fd.shape = f->GetShape();
+      fd.density = f->GetDensity();
+      fd.friction = f->GetFriction();
+      fd.restitution = f->GetRestitution();
+      fd.isSensor = f->IsSensor();
+      fd.filter = f->GetFilterData();
+      copy->CreateFixture(&fd);
+    }
+    b2MassData md;
+    b->GetMassData(&md);
+    copy->SetMassData(&md);
+  }
+  for (b2Joint* j = from.GetJointList(); j; j = j->GetNext()) {
+    b2Body* a = copies[j->GetBodyA()];
+    b2Body* b = copies[j->GetBodyB()];
+    if (j->GetType() == e_distanceJoint) {
+      auto* dj = static_cast<b2DistanceJoint*>(j);
+      b2DistanceJointDef def;
+      def.bodyA = a;
+      def.bodyB = b;
+      def.localAnchorA = dj->GetLocalAnchorA();
+      def.localAnchorB = dj->GetLocalAnchorB();
+      def.length = dj->GetLength();
+      def.minLength = dj->GetMinLength();
+      def.maxLength = dj->GetMaxLength();
+      def.stiffness = dj->GetStiffness();
+      def.damping = dj->GetDamping();
+      def.collideConnected = dj->GetCollideConnected();
+      world->CreateJoint(&def);
+    } else if (j->GetType() == e_revoluteJoint) {
+      auto* rj = static_cast<b2RevoluteJoint*>(j);
+      b2RevoluteJointDef def;
+      def.bodyA = a;
+      def.bodyB = b;
+      def.localAnchorA = rj->GetLocalAnchorA();
+      def.localAnchorB = rj->GetLocalAnchorB();
+      def.referenceAngle = rj->GetReferenceAngle();
+      def.enableLimit = rj->IsLimitEnabled();
+      def.lowerAngle = rj->GetLowerLimit();
+      def.upperAngle = rj->GetUpperLimit();
+      def.enableMotor = rj->IsMotorEnabled();
+      def.motorSpeed = rj->GetMotorSpeed();
+      def.maxMotorTorque = rj->GetMaxMotorTorque();
+      def.collideConnected = rj->GetCollideConnected();
+      world->CreateJoint(&def);
+    }
+  }
+  return world;
+}
+
+}  // namespace bench
