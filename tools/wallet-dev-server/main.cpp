@@ -36,6 +36,14 @@ int main(int argc, char** argv) {
       ->capture_default_str();
   app.add_option("--app-bundle-id", appIds, "Applications allowed to take payments")
       ->capture_default_str();
+  walletdev::AttemptLimitsOptions limits;
+  app.add_option("--pin-max-failures", limits.pinMaxFailures,
+                 "Wrong PINs in a row that lock an account's PIN")
+      ->check(CLI::Range(1, 100))
+      ->capture_default_str();
+  app.add_option("--pin-lock-seconds", limits.pinLockSeconds, "How long a locked PIN stays locked")
+      ->check(CLI::Range(1, 7 * 24 * 3600))
+      ->capture_default_str();
   CLI11_PARSE(app, argc, argv);
 
   // Block the stop signals here so every thread inherits the mask and one
@@ -53,6 +61,7 @@ int main(int argc, char** argv) {
     options.dbPath = db;
     options.pbkdf2Iterations = iterations;
     options.appBundleIds = appIds;
+    options.limits = limits;
     walletdev::WalletServer server(options);
 
     if (!demoEmail.empty()) {

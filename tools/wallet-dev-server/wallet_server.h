@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "attempt_limits.h"
 #include "password_hash.h"
 #include "wallet_db.h"
 
@@ -27,6 +28,10 @@ struct WalletServerOptions {
   int64_t tokenLifetimeSeconds = 90LL * 24 * 3600;
   /// One line per request on stdout: method, path, status (never bodies).
   bool logRequests = true;
+  /// PIN lockout and sign-in slowdown.
+  AttemptLimitsOptions limits;
+  /// Unix seconds for the attempt limits; the system clock when empty.
+  std::function<int64_t()> clock;
 };
 
 /// What a request carried, for tests that check what the client sent.
@@ -61,9 +66,11 @@ class WalletServer {
 
  private:
   void Routes();
+  int64_t LimitsNow() const;
 
   WalletServerOptions options_;
   WalletDb db_;
+  AttemptLimits limits_;
   std::string bannerPng_;
   std::unique_ptr<httplib::SSLServer> server_;
 };
