@@ -167,6 +167,11 @@ ParseResult ParseCommandLine(int argc, char** argv) {
                  "same frames, same input, so the run repeats exactly. The game is idle once the "
                  "recording runs out. Runs as many frames as were recorded unless --frames says.")
       ->option_text("FILE");
+  cli.add_option("--vitals", cl.vitalsFile,
+                 "Every minute of game time, append a line to FILE: frames, game seconds, "
+                 "resident memory, the minute's median and 99th-percentile frame cost, runs "
+                 "started (for long soak runs).")
+      ->option_text("FILE");
   try {
     cli.parse(argc, argv);
     if (cli.count("--frames")) {
@@ -184,6 +189,7 @@ ParseResult ParseCommandLine(int argc, char** argv) {
     if (cli.count("--screenshot")) CheckWritableFile("--screenshot", cl.screenshot);
     if (cli.count("--report")) CheckWritableFile("--report", cl.reportFile);
     if (cli.count("--record")) CheckWritableFile("--record", cl.recordFile);
+    if (cli.count("--vitals")) CheckWritableFile("--vitals", cl.vitalsFile);
     if (cli.count("--data-dir")) {
       CheckFolder("--data-dir", cl.dataDir,
                   "needs a folder name (leave the flag out to use the system's save folder)");

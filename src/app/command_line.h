@@ -44,6 +44,8 @@ struct CommandLine {
   /// Play a recorded session back (headless; the recording's seed unless
   /// --seed is given, and its frames unless --frames is).
   std::string replayFile;
+  /// Every minute of game time, a line of frames, memory and frame cost here.
+  std::string vitalsFile;
 };
 
 struct ParseResult {

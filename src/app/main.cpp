@@ -17,6 +17,7 @@
 #include "app/replay/input_recording.h"
 #include "app/replay/input_replayer.h"
 #include "app/report/run_report.h"
+#include "app/report/vitals_log.h"
 #include "engine/clock.h"
 #include "engine/engine.h"
 #include "engine/headless_loop.h"
@@ -187,7 +188,18 @@ int RunGame(app::CommandLine cl) {
     replayer->Prime();
   }
   app::RunReport report(engine);
-  lo.frameCost = [&report](double seconds) { report.OnFrame(seconds); };
+  app::VitalsLog vitals(engine, report);
+  if (!cl.vitalsFile.empty()) {
+    std::string vitalsError;
+    if (!vitals.Open(cl.vitalsFile, vitalsError)) {
+      std::cerr << "nimbora: " << vitalsError << "\n";
+      return 1;
+    }
+  }
+  lo.frameCost = [&report, &vitals](double seconds) {
+    report.OnFrame(seconds);
+    vitals.OnFrame(seconds);
+  };
   lo.afterFrame = [&, autostart = AutoStart(cl.autostart)](int frame) {
     if (autostart) autostart(frame);
     if (cl.headless) headlessWallClock.Advance(engine::kHeadlessFrameSeconds);
@@ -209,6 +221,10 @@ int RunGame(app::CommandLine cl) {
       std::cerr << "nimbora: " << recordError << "\n";
       ok = false;
     }
+  }
+  if (!vitals.ok()) {
+    std::cerr << "nimbora: the vitals log " << cl.vitalsFile << " could not be written in full\n";
+    ok = false;
   }
   if (replayer) engine.RemoveSystem(replayer.get());
   if (bot) engine.RemoveSystem(bot.get());

@@ -1,0 +1,31 @@
+// An input recording of any content is read or refused with its line; what
+// is read, written out again, reads back as the same session.
+#include <cstdlib>
+
+#include "app/replay/input_recording.h"
+#include "fuzz_support.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::string error;
+  std::optional<app::InputRecording> r = app::ParseInputRecording(fuzz::Bytes(data, size), error);
+  if (!r) {
+    if (error.rfind("line ", 0) != 0) std::abort();
+    return 0;
+  }
+  std::string text = app::FormatRecordingHeader(*r);
+  for (const app::RecordedEvent& e : r->events) text += app::FormatRecordedEvent(e);
+  if (r->endFrame) text += app::FormatRecordingEnd(*r->endFrame);
+  std::optional<app::InputRecording> again = app::ParseInputRecording(text, error);
+  if (!again || again->events.size() != r->events.size() || again->seed != r->seed ||
+      again->wallClockStart != r->wallClockStart || again->endFrame != r->endFrame) {
+    std::abort();
+  }
+  for (size_t i = 0; i < r->events.size(); ++i) {
+    const app::RecordedEvent &a = r->events[i], &b = again->events[i];
+    if (a.frame != b.frame || a.kind != b.kind || a.at.x != b.at.x || a.at.y != b.at.y ||
+        a.key != b.key || a.text != b.text || a.on != b.on) {
+      std::abort();
+    }
+  }
+  return 0;
+}
