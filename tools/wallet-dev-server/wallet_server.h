@@ -1,6 +1,7 @@
 #pragma once
-// The local wallet service: HTTPS on loopback only, with sign-in, password
-// reset, the third-party purchase, the banner picture and a ping. Every
+// The local services server: HTTPS on loopback only. The wallet (sign-in,
+// password reset, the third-party purchase, the banner picture and a ping)
+// and a module per other outside service (the ad networks). Every
 // refusal is a JSON body {"code":N,"message":"..."} with an error status.
 #include <cstdint>
 #include <functional>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ads_module.h"
 #include "password_hash.h"
 #include "wallet_db.h"
 
@@ -27,6 +29,8 @@ struct WalletServerOptions {
   int64_t tokenLifetimeSeconds = 90LL * 24 * 3600;
   /// One line per request on stdout: method, path, status (never bodies).
   bool logRequests = true;
+  /// How the ad networks answer.
+  AdsModuleOptions ads;
 };
 
 /// What a request carried, for tests that check what the client sent.
@@ -47,6 +51,7 @@ class WalletServer {
   WalletServer& operator=(const WalletServer&) = delete;
 
   WalletDb& db() { return db_; }
+  AdsModule& ads() { return ads_; }
   /// Binds 127.0.0.1:`port` (0 picks a free port). Returns the port, or -1.
   int Bind(int port);
   /// Serves until Stop(); call after Bind, on the thread that should block.
@@ -64,6 +69,7 @@ class WalletServer {
 
   WalletServerOptions options_;
   WalletDb db_;
+  AdsModule ads_;
   std::string bannerPng_;
   std::unique_ptr<httplib::SSLServer> server_;
 };

@@ -30,10 +30,15 @@ struct DeploymentSettings {
   int connectivityCacheSeconds = 0;
 
   // Advertising and game services.
+  /// Scheme and host of the ad networks' server (https).
+  std::string adServerUrl;
   std::string primaryRewardedUnitId;
   std::string secondaryAppId;
   std::string secondaryAppSignature;
   std::string leaderboardId;
+  /// Whether the player's consent to behavioural use of personal data is
+  /// declared to the secondary ad network.
+  bool adConsent = true;
 
   // Pages opened outside the game.
   /// Store page address; a package id is appended to it.
@@ -47,6 +52,8 @@ struct DeploymentSettings {
   /// Pages of the wallet service offered from the wallet screens.
   std::string walletSignUpUrl;
   std::string walletHomeUrl;
+  /// The wallet app's page in the phone's app store (the house banner's tap).
+  std::string walletAppStoreUrl;
 };
 
 }  // namespace platform

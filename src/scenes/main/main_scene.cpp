@@ -59,8 +59,10 @@ void BuildMainScene(engine::Scene& scene, GameServices& services) {
   main_scene::BuildShopFrame(b);
   main_scene::BuildChallengeResult(b);
   main_scene::BuildAllCompletedFrame(b);
+  main_scene::BuildContinueFrame(b);
   main_scene::BuildFlashAndSplash(b);
   main_scene::BuildPopups(b);
+  main_scene::BuildAdverts(b);
 
   keeper->refs = b.refs;
 }

@@ -11,6 +11,8 @@ class MainController;
 class Protection;
 class MyPlayer;
 class ProtectionController;
+class ContinueFrame;
+class PauseController;
 
 namespace scenes {
 
@@ -31,6 +33,21 @@ struct MainSceneRefs {
   MyPlayer* player = nullptr;
   /// Parent of the obstacle groups (world position (0, -9.6)).
   engine::Transform* spawnRegion = nullptr;
+  /// The continue offer and its controls.
+  ContinueFrame* continueFrame = nullptr;
+  engine::Button* continueWatchButton = nullptr;
+  engine::Button* continueNoThanksButton = nullptr;
+  engine::Button* continueRestartButton = nullptr;
+  engine::Button* continueEndRunButton = nullptr;
+  /// The full-screen house banner's close button and picture.
+  engine::Button* bannerCloseButton = nullptr;
+  engine::Button* bannerPictureButton = nullptr;
+  /// The pause buttons of the Classic and Challenge HUDs, and the buttons
+  /// beside them that open the pause dialog.
+  PauseController* classicPause = nullptr;
+  PauseController* challengePause = nullptr;
+  engine::Button* classicMenuButton = nullptr;
+  engine::Button* challengeMenuButton = nullptr;
 };
 
 /// The refs of the Main scene while it is loaded, else nullptr.
