@@ -127,9 +127,10 @@ ParseResult ParseCommandLine(int argc, char** argv) {
                "Let the autoplay bot play, through the same drags and button presses a "
                "player's finger makes.");
   cli.add_option("--bot-mode", cl.botMode,
-                 "What the bot plays: classic (default), challenge, or alternate (a Classic "
-                 "run after each challenge level).")
-      ->check(CLI::IsMember({"classic", "challenge", "alternate"}))
+                 "What the bot plays: classic (default), challenge, alternate (a Classic "
+                 "run after each challenge level), or continue (Classic, letting the rocket "
+                 "be hit now and then and watching a video to continue the run).")
+      ->check(CLI::IsMember({"classic", "challenge", "alternate", "continue"}))
       ->option_text("MODE");
   cli.add_option("--bot-skill", cl.botSkill,
                  "How well the bot plays: perfect (default: reads the physics, reacts at once) "

@@ -41,6 +41,9 @@ struct BotOptions {
   BotSkill skill = BotSkill::kPerfect;
   /// The limits of the human skill.
   HumanSkillOptions human;
+  /// Continue mode: seconds of play the bot defends before it lets the
+  /// rocket be hit.
+  double defendSeconds = 20.0;
 };
 
 class AutoplayBot : public engine::EngineSystem {
@@ -68,6 +71,9 @@ class AutoplayBot : public engine::EngineSystem {
 
   void PlayFrame(const scenes::MainSceneRefs& refs, double now);
   bool PressButtons(const scenes::MainSceneRefs& refs);
+  /// The continue offer and the advert it opens, as a player would answer
+  /// them; true when a tap was made.
+  bool AnswerContinueOffer(const scenes::MainSceneRefs& refs);
   bool TapIfShown(engine::Button* button);
   engine::Button* HomeButtonForNextRun(const scenes::MainSceneRefs& refs);
   void Lift();
@@ -97,6 +103,8 @@ class AutoplayBot : public engine::EngineSystem {
   int taps_ = 0;
   int dragsBegun_ = 0;
   int homeRunsStarted_ = 0;
+  /// Continue mode: unscaled time the current stretch of defending began.
+  double defendingSince_ = -1;
 };
 
 }  // namespace app

@@ -10,9 +10,12 @@ enum class BotMode {
   kChallenge,
   /// Classic and Challenge by turns, starting with Classic.
   kAlternate,
+  /// Classic, but the bot stops defending now and then; when the continue
+  /// offer opens it watches a video to the end and closes it.
+  kContinue,
 };
 
-/// "classic", "challenge" or "alternate"; nothing for anything else.
+/// "classic", "challenge", "alternate" or "continue"; nothing for anything else.
 std::optional<BotMode> ParseBotMode(std::string_view text);
 
 }  // namespace app

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
+#include "adverts/advert_counts.h"
 #include "app/report/frame_cost_stats.h"
 #include "engine/engine.h"
 #include "game/vantorel_utils.h"
@@ -82,6 +83,12 @@ std::string RunReport::ToJson() const {
   j["classic_survival_seconds"] = classicSurvival_;
   // A Classic run still going when the program ends, as far as it got.
   j["classic_run_in_progress_seconds"] = inRun_ && runIsClassic_ ? runStartGameSeconds_ : 0.0;
+  const AdvertCounts& ads = AdvertCounts::Get();
+  j["continue_offers"] = ads.continueOffers;
+  j["continues_granted"] = ads.continuesGranted;
+  j["adverts_primary"] = ads.primaryShown;
+  j["adverts_secondary"] = ads.secondaryShown;
+  j["adverts_banner"] = ads.bannerShown;
   j["frame_cost_median_ms"] = medianMs;
   j["frame_cost_p99_ms"] = p99Ms;
   return j.dump(2) + "\n";

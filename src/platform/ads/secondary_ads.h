@@ -46,6 +46,8 @@ class SecondaryAds final : public engine::EngineSystem {
   engine::Event<> onRewardedClicked;
   engine::Event<> onRewardedLoadFailed;
 
+  const RewardedSlot& slot() const { return slot_; }
+
   void PollEvents(engine::Engine& engine) override;
 
  private:

@@ -139,6 +139,8 @@ void BuildAdverts(Build& b) {
   secondary->consent = b.services.deployment().adConsent;
   platform::ads::SecondaryAds* sdk = &b.services.secondaryAds();
   b.mc->isSecondaryAdsInitialized = [sdk] { return sdk->IsInitialized(); };
+  b.refs.primaryAds = &b.services.rewardedVideo();
+  b.refs.secondaryAds = sdk;
 
   BuildHouseBanner(b);
 }

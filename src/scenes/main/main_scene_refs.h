@@ -12,6 +12,10 @@ class Protection;
 class MyPlayer;
 class ProtectionController;
 class ContinueFrame;
+namespace platform::ads {
+class RewardBasedVideoAd;
+class SecondaryAds;
+}  // namespace platform::ads
 class PauseController;
 
 namespace scenes {
@@ -42,6 +46,9 @@ struct MainSceneRefs {
   /// The full-screen house banner's close button and picture.
   engine::Button* bannerCloseButton = nullptr;
   engine::Button* bannerPictureButton = nullptr;
+  /// The two ad networks (a video on screen is theirs).
+  platform::ads::RewardBasedVideoAd* primaryAds = nullptr;
+  platform::ads::SecondaryAds* secondaryAds = nullptr;
   /// The pause buttons of the Classic and Challenge HUDs, and the buttons
   /// beside them that open the pause dialog.
   PauseController* classicPause = nullptr;
