@@ -92,7 +92,11 @@ void BuildHouseBanner(Build& b) {
   banner->walletBaseUrl = b.services.deployment().walletBaseUrl;
   banner->walletAppStoreUrl = b.services.deployment().walletAppStoreUrl;
   platform::Connectivity* connectivity = &b.services.connectivity();
-  banner->hasNetwork = [connectivity] { return connectivity->IsReachable(); };
+  // The first probe is still under way when the banner starts: a network
+  // not yet known to be absent is tried (a download without one just fails).
+  banner->hasNetwork = [connectivity] {
+    return connectivity->IsReachable() || connectivity->probing();
+  };
 
   banner->_rewarded = b.ui.Fill(root, "Rewarded");
   b.ui.Fill(banner->_rewarded, "Backdrop")->AddComponent<engine::Image>()->color =
