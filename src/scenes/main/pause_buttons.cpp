@@ -1,6 +1,6 @@
-// The pause buttons of a HUD: the round pause toggle (its glyph shows play
-// while the run is frozen) and beside it the menu button that opens the pause
-// dialog.
+// The pause buttons of a HUD: the menu button that opens the pause dialog and
+// beside it the round pause toggle (its glyph shows play while the run is
+// frozen).
 #include "engine/game_object.h"
 #include "engine/render/button.h"
 #include "engine/render/image.h"
@@ -21,7 +21,7 @@ PauseButtons BuildPauseButtons(Build& b, engine::GameObject* parent, engine::Vec
   out.toggle->image = glyph;
   out.toggle->_sprites = {b.Sprite("ui/icon/play"), b.Sprite("ui/icon/pause")};
 
-  out.menu = b.ui.IconButton(out.group, "PauseMenu", "purple", "settings", {70, 0}, 125);
+  out.menu = b.ui.IconButton(out.group, "PauseMenu", "blue", "settings", {-60, 0}, 140);
   out.menu->gameObject().AddComponent<ButtonPause>();
   return out;
 }
