@@ -128,10 +128,12 @@ ParseResult ParseCommandLine(int argc, char** argv) {
                "player's finger makes.");
   cli.add_option("--bot-mode", cl.botMode,
                  "What the bot plays: classic (default), challenge, alternate (a Classic "
-                 "run after each challenge level), or shop (Classic, buying each character "
+                 "run after each challenge level), shop (Classic, buying each character "
                  "once the balance covers it; with NIMBORA_BOT_WALLET_EMAIL, _PASSWORD and "
-                 "_PIN set it also signs in to the wallet and exchanges 50 for stars once).")
-      ->check(CLI::IsMember({"classic", "challenge", "alternate", "shop"}))
+                 "_PIN set it also signs in to the wallet and exchanges 50 for stars once), "
+                 "or continue (Classic, letting the rocket be hit now and then and watching "
+                 "a video to continue the run).")
+      ->check(CLI::IsMember({"classic", "challenge", "alternate", "shop", "continue"}))
       ->option_text("MODE");
   cli.add_option("--bot-skill", cl.botSkill,
                  "How well the bot plays: perfect (default: reads the physics, reacts at once) "

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <string>
 
+#include "adverts/ad_mod_controller.h"
+#include "adverts/advert_counts.h"
+#include "adverts/secondary_ads_controller.h"
 #include "engine/audio/audio_source.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
@@ -24,6 +27,7 @@
 #include "screens/challenge_all_completed.h"
 #include "screens/challenge_controller.h"
 #include "screens/classic_controller.h"
+#include "screens/continue_frame.h"
 #include "track/back_item.h"
 #include "track/const.h"
 #include "track/obstacle_catalogue.h"
@@ -208,11 +212,13 @@ void MainController::ShowShop() {
 
 void MainController::PauseGame(bool isPause) {
   engine().time.timeScale = isPause ? 0.0f : 1.0f;
+  // Pausing holds the music where it is and resuming carries it on; music
+  // that was not playing (switched off, or stopped for an advert) stays off.
   if (_source) {
     if (isPause) {
       _source->Pause();
     } else {
-      _source->Play();
+      _source->UnPause();
     }
   }
 }
@@ -342,16 +348,27 @@ void MainController::CheckAndShowContinue() {
   if (IsClassicMode() && classicController) classicController->SetBestScore();
 
   const bool online = hasVerifiedConnection && hasVerifiedConnection();
-  if (online) {
-    // The continue offer and the rewarded adverts behind it are not part of
-    // the game yet: with or without a connection the run ends here.
-    engine::Log::Debug("CheckAndShowContinue: no continue offer in this build; ending the run");
+  if (!online || !continueFrame) {
+    engine::Log::Debug("CheckAndShowContinue: {}, so no continue offer",
+                       online ? "the scene has no offer" : "no verified connection");
+    if (player) {
+      player->GameOver();
+    } else {
+      GameOver(true);
+    }
+    return;
   }
-  if (player) {
-    player->GameOver();
-  } else {
-    GameOver(true);
+  if (!isSecondaryAdsInitialized || !isSecondaryAdsInitialized()) {
+    if (SecondaryAdsController::Instance) SecondaryAdsController::Instance->ReInitAds();
+    if (AdModController::instance) AdModController::instance->Init();
+    Timer::Schedule(this, kContinueOfferRetryDelay, [this] {
+      gameState = GameState::PAUSED;
+      if (continueFrame) continueFrame->ShowContinueFrame();
+    });
+    return;
   }
+  if (SecondaryAdsController::Instance) SecondaryAdsController::Instance->CacheAds();
+  if (continueFrame) continueFrame->ShowContinueFrame();
 }
 
 void MainController::GameOver(bool delay) {
@@ -387,7 +404,9 @@ void MainController::GameOverContinue(bool isContinue) {
 }
 
 void MainController::StartContinueGame() {
-  if (CPrefs::GetInt("Rewarded", 0) == 1) {
+  if (CPrefs::GetInt(ContinueFrame::kRewardedKey, 0) == 1) {
+    // One advert may report its end twice; the run was continued once.
+    if (gameState != GameState::PLAYING) ++AdvertCounts::Get().continuesGranted;
     if (protection && protection->rb)
       protection->rb->SetBodyType(engine::RigidbodyType2D::kDynamic);
     gameState = GameState::PLAYING;
@@ -395,9 +414,11 @@ void MainController::StartContinueGame() {
     PlayMusic(true);
     return;
   }
-  // Without the continue offer, a continue that earned no reward restarts
-  // the run the way the offer's new-game button does.
-  engine::Log::Debug("StartContinueGame without a reward: starting a new run");
+  if (continueFrame) {
+    continueFrame->PlayGame();
+    return;
+  }
+  engine::Log::Debug("StartContinueGame without a reward or an offer: starting a new run");
   ResetGame();
   if (IsClassicMode()) {
     StartClassic(false);
@@ -408,6 +429,13 @@ void MainController::StartContinueGame() {
 
 void MainController::ContinueLastGame() {
   engine::Log::Debug("ContinueLastGame");
+  // Before level 1 has begun (or after a restart made there) there is no
+  // earlier level to go back past: restart level 1. Lower numbers would send
+  // the counters below 1 and the next tile would look up group 0 of the list.
+  if (currentLevel < 1) {
+    engine::Log::Debug("ContinueLastGame before level 1: restarting level 1");
+    currentLevel = 1;
+  }
   ClearObstacle();
   ResetBackground(currentLevel);
   if (IsClassicMode()) {
@@ -507,7 +535,7 @@ void MainController::MoveBackgroundToTop(BackItem* back) {
       index = RandomObstacleIndex();
     } else if (challengeController) {
       const std::vector<int>& list = challengeController->listObstacles;
-      if (spawnLevel <= static_cast<int>(list.size())) {
+      if (spawnLevel >= 1 && spawnLevel <= static_cast<int>(list.size())) {
         index = list[static_cast<size_t>(spawnLevel - 1)] - 1;
       }
     }

@@ -21,6 +21,7 @@ class Animator;
 }  // namespace engine
 
 class BackItem;
+class ContinueFrame;
 class ChallengeController;
 class ClassicController;
 class MyPlayer;
@@ -77,6 +78,7 @@ class MainController : public engine::Behaviour {
   ChallengeController* challengeController = nullptr;
   ClassicController* classicController = nullptr;
   MyPlayer* player = nullptr;
+  ContinueFrame* continueFrame = nullptr;
   Music::Type music = Music::Type::MainMusic;
   engine::GameObject* splash = nullptr;
   engine::AudioSource* _source = nullptr;
@@ -94,6 +96,9 @@ class MainController : public engine::Behaviour {
   /// Answers whether a verified connection is up. Unbound means offline: a
   /// fatal hit then ends the run without a continue offer.
   std::function<bool()> hasVerifiedConnection;
+  /// Answers whether the secondary ad network reports itself initialised.
+  /// Unbound means it does not.
+  std::function<bool()> isSecondaryAdsInitialized;
 
   // Track state.
   std::vector<BackItem*> backs;

@@ -13,6 +13,9 @@
 #include "engine/render/renderer.h"
 #include "framework/prefs/cprefs.h"
 #include "framework/utils/cutils.h"
+#include "platform/ads/ad_network_context.h"
+#include "platform/ads/rewarded_video_ad.h"
+#include "platform/ads/secondary_ads.h"
 #include "platform/connectivity/connectivity.h"
 #include "platform/credentials/credential_store.h"
 #include "platform/http/http_client.h"
@@ -112,6 +115,20 @@ bool GameServices::Init(const GameServicesOptions& options, std::string* error) 
   engine_.AddSystem(http_.get());
   connectivity_ = std::make_unique<platform::Connectivity>(*http_, deployment_);
   engine_.AddSystem(connectivity_.get());
+  adContext_ = std::make_unique<platform::ads::AdNetworkContext>();
+  adContext_->engine = &engine_;
+  adContext_->http = http_.get();
+  adContext_->serverUrl = deployment_.adServerUrl;
+  // A network's full-screen video takes the focus from the game as a phone's
+  // would; the input system delivers that as any other focus change.
+  engine::InputSystem* input = input_.get();
+  adContext_->applicationPaused = [input](bool paused) { input->SetApplicationPaused(paused); };
+  adContext_->openUrl = [this](const std::string& url) { engine_.app.OpenURL(url); };
+  rewardedVideo_ = std::make_unique<platform::ads::RewardBasedVideoAd>(*adContext_);
+  engine_.AddSystem(rewardedVideo_.get());
+  secondaryAds_ = std::make_unique<platform::ads::SecondaryAds>(
+      *adContext_, deployment_.secondaryAppId, deployment_.secondaryAppSignature);
+  engine_.AddSystem(secondaryAds_.get());
   physics_ = std::make_unique<engine::PhysicsWorld>();
   engine_.AddSystem(physics_.get());
   engine::AudioDeviceOptions ao =
@@ -157,9 +174,14 @@ GameServices::~GameServices() {
   if (renderer_) engine_.RemoveSystem(renderer_.get());
   audio_.reset();  // leaves the engine's systems itself
   if (physics_) engine_.RemoveSystem(physics_.get());
+  if (secondaryAds_) engine_.RemoveSystem(secondaryAds_.get());
+  if (rewardedVideo_) engine_.RemoveSystem(rewardedVideo_.get());
   if (connectivity_) engine_.RemoveSystem(connectivity_.get());
   if (http_) engine_.RemoveSystem(http_.get());
   if (input_) engine_.RemoveSystem(input_.get());
+  secondaryAds_.reset();
+  rewardedVideo_.reset();
+  adContext_.reset();
   connectivity_.reset();
   http_.reset();
   physics_.reset();

@@ -1,7 +1,8 @@
 #pragma once
 // The services the game scenes stand on, made once by main (or a test, or a
 // benchmark) and handed to the scene builders. They take their frame turns in
-// this order: input, HTTP, connectivity, physics, audio, drawing. The settings
+// this order: input, HTTP, connectivity, the two ad networks, physics, audio,
+// drawing. The settings
 // store backs CPrefs and the deployment settings back CUtils while these
 // services live.
 #include <map>
@@ -28,6 +29,11 @@ class CredentialStore;
 class HttpClient;
 class SettingsStore;
 class Vibrator;
+namespace ads {
+struct AdNetworkContext;
+class RewardBasedVideoAd;
+class SecondaryAds;
+}  // namespace ads
 }  // namespace platform
 class ObstacleCatalogue;
 
@@ -85,6 +91,9 @@ class GameServices {
   engine::InputSystem& input() const { return *input_; }
   platform::HttpClient& http() const { return *http_; }
   platform::Connectivity& connectivity() const { return *connectivity_; }
+  /// The primary ad network's single rewarded-video object.
+  platform::ads::RewardBasedVideoAd& rewardedVideo() const { return *rewardedVideo_; }
+  platform::ads::SecondaryAds& secondaryAds() const { return *secondaryAds_; }
   engine::PhysicsWorld& physics() const { return *physics_; }
   engine::AudioDevice& audio() const { return *audio_; }
   engine::Renderer& renderer() const { return *renderer_; }
@@ -117,6 +126,9 @@ class GameServices {
   std::unique_ptr<engine::InputSystem> input_;
   std::unique_ptr<platform::HttpClient> http_;
   std::unique_ptr<platform::Connectivity> connectivity_;
+  std::unique_ptr<platform::ads::AdNetworkContext> adContext_;
+  std::unique_ptr<platform::ads::RewardBasedVideoAd> rewardedVideo_;
+  std::unique_ptr<platform::ads::SecondaryAds> secondaryAds_;
   std::unique_ptr<engine::PhysicsWorld> physics_;
   std::unique_ptr<engine::AudioDevice> audio_;
   std::unique_ptr<engine::Renderer> renderer_;

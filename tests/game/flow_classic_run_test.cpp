@@ -111,7 +111,7 @@ TEST_F(ClassicRun, AFatalHitOfflineEndsInGameOverStoresTheBestAndGoesHome) {
   CPrefs::Bind(nullptr);
 }
 
-TEST_F(ClassicRun, AHitWithAConnectionStillEndsTheRunWhileThereIsNoOffer) {
+TEST_F(ClassicRun, AHitWithAConnectionEndsTheRunInASceneWithoutAnOffer) {
   mc->hasVerifiedConnection = [] { return true; };
   mc->LoadAndStartClassic();
   Seconds(1);

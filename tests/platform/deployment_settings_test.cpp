@@ -169,6 +169,11 @@ TEST(DeploymentSettings, RefusesValuesOutsideTheirSensibleRange) {
       {"connectivityProbeUrl", "ftp://127.0.0.1/ping", "must start with https://"},
       {"connectivityProbeUrl", "https://127.0.0.1/ping#top", "fragment"},
       {"connectivityProbeUrl", "https://[::1/ping", "malformed host"},
+      {"adServerUrl", "http://127.0.0.1:8443", "must start with https://"},
+      {"adServerUrl", "", "is empty"},
+      {"walletAppStoreUrl", "market://details?id=x", "must start with https://"},
+      {"adConsent", "yes", "must be true or false"},
+      {"adConsent", 1, "must be true or false"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.field) + " = " + c.value.dump());

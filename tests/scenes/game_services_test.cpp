@@ -15,6 +15,8 @@
 #include "engine/render/renderer.h"
 #include "engine/render/sprite.h"
 #include "framework/prefs/cprefs.h"
+#include "platform/ads/rewarded_video_ad.h"
+#include "platform/ads/secondary_ads.h"
 #include "platform/connectivity/connectivity.h"
 #include "platform/http/http_client.h"
 #include "platform/settings/settings_store.h"
@@ -42,8 +44,9 @@ TEST_F(GameServicesTest, SettingsLiveInTheDataFolderAndOutliveTheServices) {
   EXPECT_EQ(CPrefs::store(), &services->settings());
   // The frame turns: input first, drawing last.
   const std::vector<engine::EngineSystem*> expected{
-      &services->input(),   &services->http(),  &services->connectivity(),
-      &services->physics(), &services->audio(), &services->renderer()};
+      &services->input(),         &services->http(),         &services->connectivity(),
+      &services->rewardedVideo(), &services->secondaryAds(), &services->physics(),
+      &services->audio(),         &services->renderer()};
   EXPECT_EQ(engine_.systems(), expected);
   EXPECT_EQ(services->audio().backend(), engine::AudioBackendKind::kSilent);  // headless
   EXPECT_EQ(services->settings().backing(), platform::SettingsStore::Backing::kFile);

@@ -1,4 +1,5 @@
-// The pause button, its dialog and the two ways out of it.
+// The pause dialog (opened by the menu button beside the pause toggle) and
+// the two ways out of it.
 #include "engine/input/key_codes.h"
 #include "engine/render/button.h"
 #include "framework/dialogs/dialog_controller.h"
@@ -18,9 +19,8 @@ class MainScenePauseTest : public MainSceneTest {
     Tap(refs().playClassicButton);
     Frames(30);
     ASSERT_EQ(MainController::gameState, State::PLAYING);
-    engine::GameObject* pause = mc().classicController->pause;
-    ASSERT_TRUE(pause->activeInHierarchy());
-    Tap(pause->GetComponent<engine::Button>());
+    ASSERT_TRUE(mc().classicController->pause->activeInHierarchy());
+    Tap(refs().classicMenuButton);
     Frames(30);
     ASSERT_TRUE(DialogController::instance->IsDialogShowing(DialogType::Pause));
   }

@@ -59,22 +59,30 @@ Rgb Pixel(int x, int y, int w, int h) {
 }  // namespace
 
 std::string MakeBannerPng(int width, int height) {
+  return EncodeRgbPng(width, height, [width, height](int x, int y) {
+    Rgb c = Pixel(x, y, width, height);
+    return PngRgb{static_cast<uint8_t>(std::lround(c.r)), static_cast<uint8_t>(std::lround(c.g)),
+                  static_cast<uint8_t>(std::lround(c.b))};
+  });
+}
+
+std::string EncodeRgbPng(int width, int height, const std::function<PngRgb(int, int)>& pixel) {
   std::string raw;
-  raw.reserve(static_cast<size_t>(height) * (1 + 3 * width));
+  raw.reserve(static_cast<size_t>(height) * (1 + 3 * static_cast<size_t>(width)));
   for (int y = 0; y < height; ++y) {
     raw += '\0';  // no filter on this row
     for (int x = 0; x < width; ++x) {
-      Rgb c = Pixel(x, y, width, height);
-      raw += static_cast<char>(static_cast<uint8_t>(std::lround(c.r)));
-      raw += static_cast<char>(static_cast<uint8_t>(std::lround(c.g)));
-      raw += static_cast<char>(static_cast<uint8_t>(std::lround(c.b)));
+      PngRgb c = pixel(x, y);
+      raw += static_cast<char>(c.r);
+      raw += static_cast<char>(c.g);
+      raw += static_cast<char>(c.b);
     }
   }
   uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
   std::vector<Bytef> packed(packedSize);
   if (compress2(packed.data(), &packedSize, reinterpret_cast<const Bytef*>(raw.data()),
                 static_cast<uLong>(raw.size()), Z_BEST_COMPRESSION) != Z_OK) {
-    throw std::runtime_error("banner picture could not be compressed");
+    throw std::runtime_error("picture could not be compressed");
   }
 
   std::string png("\x89PNG\r\n\x1a\n", 8);

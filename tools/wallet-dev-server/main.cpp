@@ -1,6 +1,6 @@
-// wallet-dev-server: the local rewards-wallet service for development and
-// tests. Listens on 127.0.0.1 only. Demo account values come from flags or,
-// better (they stay out of the process list), from the environment.
+// wallet-dev-server: the local services (the rewards wallet and the ad
+// networks) for development and tests. Listens on 127.0.0.1 only. Demo account values come from
+// flags or, better (they stay out of the process list), from the environment.
 #include <pthread.h>
 #include <CLI/CLI.hpp>
 #include <csignal>
@@ -8,6 +8,34 @@
 #include <thread>
 
 #include "wallet_server.h"
+
+namespace {
+
+// --ads-<network>-fill, -latency-ms, -failure and -video-seconds for one network.
+void AddAdNetworkOptions(CLI::App& app, const std::string& network,
+                         walletdev::AdNetworkSettings& settings, std::string& failure) {
+  const std::string prefix = "--ads-" + network + "-";
+  app.add_option(prefix + "fill", settings.fill,
+                 "Whether the " + network + " ad network fills rewarded requests")
+      ->capture_default_str();
+  app.add_option(prefix + "latency-ms", settings.latencyMs,
+                 "Milliseconds the " + network + " ad network takes to answer")
+      ->check(CLI::Range(0, 60000))
+      ->capture_default_str();
+  app.add_option(prefix + "failure", failure,
+                 "How the " + network +
+                     " ad network fails: none, error, bad-json, not-png, huge-picture, silent")
+      ->check([](const std::string& v) {
+        return walletdev::ParseAdFailure(v) ? std::string() : "unknown failure " + v;
+      })
+      ->capture_default_str();
+  app.add_option(prefix + "video-seconds", settings.videoSeconds,
+                 "Length of the " + network + " ad network's rewarded videos")
+      ->check(CLI::Range(1.0, 120.0))
+      ->capture_default_str();
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   CLI::App app{"Local HTTPS wallet service for Nimbora development (loopback only)"};
@@ -46,7 +74,13 @@ int main(int argc, char** argv) {
   app.add_option("--pin-lock-seconds", limits.pinLockSeconds, "How long a locked PIN stays locked")
       ->check(CLI::Range(1, 7 * 24 * 3600))
       ->capture_default_str();
+  walletdev::AdsModuleOptions ads;
+  std::string primaryFailure = "none", secondaryFailure = "none";
+  AddAdNetworkOptions(app, walletdev::AdsModule::kPrimary, ads.primary, primaryFailure);
+  AddAdNetworkOptions(app, walletdev::AdsModule::kSecondary, ads.secondary, secondaryFailure);
   CLI11_PARSE(app, argc, argv);
+  ads.primary.failure = *walletdev::ParseAdFailure(primaryFailure);
+  ads.secondary.failure = *walletdev::ParseAdFailure(secondaryFailure);
 
   // Block the stop signals here so every thread inherits the mask and one
   // thread can wait for them calmly.
@@ -65,6 +99,7 @@ int main(int argc, char** argv) {
     options.appBundleIds = appIds;
     options.webRoot = webRoot;
     options.limits = limits;
+    options.ads = ads;
     walletdev::WalletServer server(options);
 
     if (!demoEmail.empty()) {

@@ -48,6 +48,7 @@ WalletServer::WalletServer(WalletServerOptions options)
     : options_(std::move(options)),
       db_(options_.dbPath, options_.pbkdf2Iterations),
       limits_(options_.limits),
+      ads_(options_.ads),
       bannerPng_(MakeBannerPng()) {
   server_ =
       std::make_unique<httplib::SSLServer>(options_.certFile.c_str(), options_.keyFile.c_str());
@@ -82,6 +83,7 @@ bool WalletServer::IsRunning() const {
 }
 
 void WalletServer::Stop() {
+  ads_.Stop();
   if (server_) server_->stop();
 }
 
@@ -95,6 +97,8 @@ void WalletServer::Routes() {
     onRequest({req.method, req.path, req.body, req.get_header_value("Authorization"),
                req.get_header_value("Content-Type")});
   };
+
+  ads_.Register(*server_);
 
   server_->Get("/api/v1/ping", [observe](const httplib::Request& req, httplib::Response& res) {
     observe(req);

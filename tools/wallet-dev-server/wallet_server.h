@@ -1,6 +1,7 @@
 #pragma once
-// The local wallet service: HTTPS on loopback only, with sign-in, password
-// reset, the third-party purchase, the banner picture and a ping. Every
+// The local services server: HTTPS on loopback only. The wallet (sign-in,
+// password reset, the third-party purchase, the banner picture and a ping)
+// and a module per other outside service (the ad networks). Every
 // refusal is a JSON body {"code":N,"message":"..."} with an error status.
 #include <cstdint>
 #include <functional>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "attempt_limits.h"
+#include "ads_module.h"
 #include "password_hash.h"
 #include "wallet_db.h"
 
@@ -34,6 +36,8 @@ struct WalletServerOptions {
   AttemptLimitsOptions limits;
   /// Unix seconds for the attempt limits; the system clock when empty.
   std::function<int64_t()> clock;
+  /// How the ad networks answer.
+  AdsModuleOptions ads;
 };
 
 /// What a request carried, for tests that check what the client sent.
@@ -54,6 +58,7 @@ class WalletServer {
   WalletServer& operator=(const WalletServer&) = delete;
 
   WalletDb& db() { return db_; }
+  AdsModule& ads() { return ads_; }
   /// Binds 127.0.0.1:`port` (0 picks a free port). Returns the port, or -1.
   int Bind(int port);
   /// Serves until Stop(); call after Bind, on the thread that should block.
@@ -73,6 +78,7 @@ class WalletServer {
   WalletServerOptions options_;
   WalletDb db_;
   AttemptLimits limits_;
+  AdsModule ads_;
   std::string bannerPng_;
   std::unique_ptr<httplib::SSLServer> server_;
 };

@@ -9,6 +9,9 @@
 #include "engine/rect_transform.h"
 #include "engine/render/button.h"
 #include "game/main_controller.h"
+#include "platform/ads/rewarded_video_ad.h"
+#include "platform/ads/rewarded_video_player.h"
+#include "platform/ads/secondary_ads.h"
 #include "player/protection.h"
 #include "player/protection_controller.h"
 #include "scenes/main/main_scene_refs.h"
@@ -24,6 +27,8 @@ constexpr float kDragStartDistance = 0.25f;
 constexpr int kMaxPressFrames = 10;
 /// Pixels kept clear of the screen's border when the finger moves.
 constexpr float kScreenMargin = 2.0f;
+// Where the shield waits while the continue-mode bot lets the rocket be hit.
+constexpr engine::Vec2 kRestingShield{-4.0f, 3.0f};
 
 }  // namespace
 
@@ -90,7 +95,13 @@ void AutoplayBot::Lift() {
 void AutoplayBot::PlayFrame(const scenes::MainSceneRefs& refs, double now) {
   const bool playing = MainController::IsPlaying();
   const ProtectionController& drag = *refs.dragArea;
-  if (human_) {
+  if (defendingSince_ < 0) defendingSince_ = now;
+  const bool resting = options_.mode == BotMode::kContinue && playing &&
+                       now - defendingSince_ > options_.defendSeconds;
+  if (resting) {
+    // Off to a corner, leaving the rocket to what comes down.
+    target_ = kRestingShield;
+  } else if (human_) {
     human_->See(refs, playing, now);
     const WorldView& seen = human_->Perceived();
     target_ = human_->Aim(policy_.Decide(seen, drag.limitSize), now);
@@ -203,6 +214,7 @@ bool AutoplayBot::RunShopErrand(const scenes::MainSceneRefs& refs) {
 engine::Button* AutoplayBot::HomeButtonForNextRun(const scenes::MainSceneRefs& refs) {
   switch (options_.mode) {
     case BotMode::kClassic:
+    case BotMode::kContinue:
       return refs.playClassicButton;
     case BotMode::kChallenge:
       return refs.playChallengeButton;
@@ -214,8 +226,31 @@ engine::Button* AutoplayBot::HomeButtonForNextRun(const scenes::MainSceneRefs& r
   return refs.playClassicButton;
 }
 
+bool AutoplayBot::AnswerContinueOffer(const scenes::MainSceneRefs& refs) {
+  // A video on screen: watched to its end, then closed.
+  const platform::ads::RewardedVideoPlayer* video = nullptr;
+  if (refs.primaryAds) video = refs.primaryAds->slot().player();
+  if (!video && refs.secondaryAds) video = refs.secondaryAds->slot().player();
+  if (video) return video->playedToEnd() && TapIfShown(video->closeButton());
+  if (TapIfShown(refs.bannerCloseButton)) return true;
+  if (refs.bannerCloseButton && refs.bannerCloseButton->gameObject().parent() &&
+      refs.bannerCloseButton->gameObject().parent()->activeInHierarchy()) {
+    return false;  // the house banner is up; its close comes after 5 s
+  }
+  if (options_.mode == BotMode::kContinue) {
+    if (TapIfShown(refs.continueWatchButton)) return true;
+    return TapIfShown(refs.continueRestartButton);
+  }
+  // The other modes end the run, as they did before there was an offer.
+  return TapIfShown(refs.continueEndRunButton);
+}
+
 bool AutoplayBot::PressButtons(const scenes::MainSceneRefs& refs) {
   if (frame_ - lastTapFrame_ < options_.tapCooldownFrames) return false;
+  if (AnswerContinueOffer(refs)) {
+    defendingSince_ = -1;
+    return true;
+  }
   if (TapIfShown(refs.allCompletedHomeButton)) return true;
   if (options_.mode == BotMode::kAlternate) {
     // Back home after each challenge result, so the next run is Classic.

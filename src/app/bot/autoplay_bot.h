@@ -44,6 +44,9 @@ struct BotOptions {
   HumanSkillOptions human;
   /// The wallet account the shop mode signs in with, if any.
   BotWallet wallet;
+  /// Continue mode: seconds of play the bot defends before it lets the
+  /// rocket be hit.
+  double defendSeconds = 20.0;
 };
 
 class AutoplayBot : public engine::EngineSystem {
@@ -71,6 +74,9 @@ class AutoplayBot : public engine::EngineSystem {
 
   void PlayFrame(const scenes::MainSceneRefs& refs, double now);
   bool PressButtons(const scenes::MainSceneRefs& refs);
+  /// The continue offer and the advert it opens, as a player would answer
+  /// them; true when a tap was made.
+  bool AnswerContinueOffer(const scenes::MainSceneRefs& refs);
   bool TapIfShown(engine::Button* button);
   /// Taps the middle of any shown control (a tab, a text field).
   void TapObject(engine::GameObject& object);
@@ -105,6 +111,8 @@ class AutoplayBot : public engine::EngineSystem {
   int dragsBegun_ = 0;
   int homeRunsStarted_ = 0;
   std::unique_ptr<ShopErrands> shop_;
+  /// Continue mode: unscaled time the current stretch of defending began.
+  double defendingSince_ = -1;
 };
 
 }  // namespace app

@@ -7,6 +7,7 @@ std::optional<BotMode> ParseBotMode(std::string_view text) {
   if (text == "challenge") return BotMode::kChallenge;
   if (text == "alternate") return BotMode::kAlternate;
   if (text == "shop") return BotMode::kShop;
+  if (text == "continue") return BotMode::kContinue;
   return std::nullopt;
 }
 

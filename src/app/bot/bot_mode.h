@@ -13,9 +13,13 @@ enum class BotMode {
   /// Classic, spending as a player would between runs: characters when the
   /// balance covers them, and one wallet exchange when given an account.
   kShop,
+  /// Classic, but the bot stops defending now and then; when the continue
+  /// offer opens it watches a video to the end and closes it.
+  kContinue,
 };
 
-/// "classic", "challenge", "alternate" or "shop"; nothing for anything else.
+/// "classic", "challenge", "alternate", "shop" or "continue"; nothing for
+/// anything else.
 std::optional<BotMode> ParseBotMode(std::string_view text);
 
 }  // namespace app

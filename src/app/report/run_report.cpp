@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
+#include "adverts/advert_counts.h"
 #include "app/report/frame_cost_stats.h"
 #include "engine/engine.h"
 #include "framework/utils/cutils.h"
@@ -105,6 +106,12 @@ std::string RunReport::ToJson() const {
   j["balance"] = CurrencyController::GetBalance();
   j["wallet_exchanges_accepted"] = TallyvoShopController::acceptedTotal;
   j["stars_from_exchanges"] = StarsBayManager::starsCreditedTotal;
+  const AdvertCounts& ads = AdvertCounts::Get();
+  j["continue_offers"] = ads.continueOffers;
+  j["continues_granted"] = ads.continuesGranted;
+  j["adverts_primary"] = ads.primaryShown;
+  j["adverts_secondary"] = ads.secondaryShown;
+  j["adverts_banner"] = ads.bannerShown;
   j["frame_cost_median_ms"] = medianMs;
   j["frame_cost_p99_ms"] = p99Ms;
   return j.dump(2) + "\n";

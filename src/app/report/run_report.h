@@ -5,6 +5,9 @@
 // level, the state the game ended in, the chosen character, the characters
 // owned, the balance, the wallet exchanges accepted and the stars they gave,
 // and the median and 99th-percentile real cost of a frame.
+// level, the state the game ended in, the continue offers opened and granted
+// and the rewarded adverts shown by source, and the median and
+// 99th-percentile real cost of a frame.
 //
 // main times each Engine::RunFrame with the engine's frame clock and passes
 // the cost to OnFrame after the frame; Write at the end.

@@ -110,6 +110,10 @@ class InputSystem : public EngineSystem {
   /// The phone sending the application to the background (true) or bringing
   /// it back (false). Like the real event, it is acted on at once.
   void InjectBackground(bool background);
+  /// The application goes away (true) or comes back (false) now: something
+  /// covering the game, such as a network's full-screen advert, took or gave
+  /// back the focus. Repeats of the current state are dropped.
+  void SetApplicationPaused(bool paused);
 
   /// One observer at a time (nullptr removes it); not owned.
   void SetObserver(InputObserver* observer) { observer_ = observer; }
@@ -131,7 +135,6 @@ class InputSystem : public EngineSystem {
 
   static int EventWatch(void* self, SDL_Event* event);
   void HandleEvent(const SDL_Event& event);
-  void SetApplicationPaused(bool paused);
   Vec2 FingerToScreen(float x, float y) const;
   Vec2 MouseToScreen(int x, int y) const;
   void PushFinger(uint32_t type, Vec2 screenPx);

@@ -26,6 +26,7 @@ constexpr StringField kStringFields[] = {
     {"appBundleId", &DeploymentSettings::appBundleId},
     {"caFile", &DeploymentSettings::caFile},
     {"connectivityProbeUrl", &DeploymentSettings::connectivityProbeUrl},
+    {"adServerUrl", &DeploymentSettings::adServerUrl},
     {"primaryRewardedUnitId", &DeploymentSettings::primaryRewardedUnitId},
     {"secondaryAppId", &DeploymentSettings::secondaryAppId},
     {"secondaryAppSignature", &DeploymentSettings::secondaryAppSignature},
@@ -39,6 +40,16 @@ constexpr StringField kStringFields[] = {
     {"walletHomeUrl", &DeploymentSettings::walletHomeUrl},
     {"walletLoginStorePage", &DeploymentSettings::walletLoginStorePage},
     {"walletPinStorePage", &DeploymentSettings::walletPinStorePage},
+    {"walletAppStoreUrl", &DeploymentSettings::walletAppStoreUrl},
+};
+
+struct BoolField {
+  const char* name;
+  bool DeploymentSettings::*member;
+};
+
+constexpr BoolField kBoolFields[] = {
+    {"adConsent", &DeploymentSettings::adConsent},
 };
 
 // A whole-number field and the values that make sense for it. A field with a
@@ -63,7 +74,8 @@ constexpr const char* kMaxBodyField = "httpMaxBodyBytes";
 constexpr long long kMinBodyBytes = 1024;
 constexpr long long kMaxBodyBytes = 64LL * 1024 * 1024;
 
-// Addresses the game sends its sign-in to or trusts for the connection check.
+// Addresses the game sends its sign-in to, trusts for the connection check,
+// asks for adverts or opens from the house banner.
 struct UrlField {
   const char* name;
   std::string DeploymentSettings::*member;
@@ -75,6 +87,8 @@ struct UrlField {
 constexpr UrlField kUrlFields[] = {
     {"walletBaseUrl", &DeploymentSettings::walletBaseUrl, false},
     {"connectivityProbeUrl", &DeploymentSettings::connectivityProbeUrl, true},
+    {"adServerUrl", &DeploymentSettings::adServerUrl, false},
+    {"walletAppStoreUrl", &DeploymentSettings::walletAppStoreUrl, true},
 };
 
 // Reads an integer field within [lo, hi]; a float, a text or an out-of-range
@@ -197,6 +211,12 @@ bool LoadDeploymentSettings(const std::string& path, DeploymentSettings& out, st
     if (it == root.end()) return fieldFail(f.name, "is missing");
     if (!it->is_string()) return fieldFail(f.name, "must be a text");
     loaded.*f.member = it->get<std::string>();
+  }
+  for (const BoolField& f : kBoolFields) {
+    auto it = root.find(f.name);
+    if (it == root.end()) return fieldFail(f.name, "is missing");
+    if (!it->is_boolean()) return fieldFail(f.name, "must be true or false");
+    loaded.*f.member = it->get<bool>();
   }
   std::string problem;
   long long v = 0;

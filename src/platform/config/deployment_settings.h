@@ -30,10 +30,15 @@ struct DeploymentSettings {
   int connectivityCacheSeconds = 0;
 
   // Advertising and game services.
+  /// Scheme and host of the ad networks' server (https).
+  std::string adServerUrl;
   std::string primaryRewardedUnitId;
   std::string secondaryAppId;
   std::string secondaryAppSignature;
   std::string leaderboardId;
+  /// Whether the player's consent to behavioural use of personal data is
+  /// declared to the secondary ad network.
+  bool adConsent = true;
 
   // Pages opened outside the game.
   /// Store page address; a package id is appended to it.
@@ -51,6 +56,8 @@ struct DeploymentSettings {
   /// PIN panel (they may name different store entries).
   std::string walletLoginStorePage;
   std::string walletPinStorePage;
+  /// The wallet app's page in the phone's app store (the house banner's tap).
+  std::string walletAppStoreUrl;
 };
 
 }  // namespace platform

@@ -23,10 +23,6 @@ void BuildAudio(Build& b) {
                            "sfx/stars", "sfx/collision_character"}) {
     sound->otherClips.push_back(b.services.Clip(name));
   }
-  // The controller's `_source` stays unset: resuming it plays its own clip
-  // from the start, and the scene has no sound that should run through a
-  // pause (the effects are short one-shots, the music has its own switch).
-
   engine::GameObject* musicObject = b.scene.CreateObject("Music");
   auto* musicSource = musicObject->AddComponent<engine::AudioSource>();
   musicSource->playOnAwake = false;
@@ -34,6 +30,8 @@ void BuildAudio(Build& b) {
   auto* music = musicObject->AddComponent<Music>();
   music->audioSource = musicSource;
   music->musicClips = {nullptr, b.services.Clip("music/main")};
+  // The music is what a pause holds and a resume carries on from where it was.
+  b.mc->_source = musicSource;
   b.mc->music = Music::Type::MainMusic;
 }
 

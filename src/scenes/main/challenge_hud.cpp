@@ -6,7 +6,6 @@
 #include "engine/render/button.h"
 #include "engine/render/image.h"
 #include "engine/scene.h"
-#include "framework/buttons/scene_buttons.h"
 #include "game/main_controller.h"
 #include "scenes/main/main_build.h"
 #include "screens/challenge_controller.h"
@@ -53,9 +52,10 @@ void BuildChallengeHud(Build& b) {
   challenge->homeBtn = &home->gameObject();
   b.refs.challengeHomeButton = home;
 
-  engine::Button* pause = b.ui.IconButton(top, "Pause", "blue", "pause", {-430, 60}, 140);
-  pause->gameObject().AddComponent<ButtonPause>();
-  challenge->pause = &pause->gameObject();
+  PauseButtons pause = BuildPauseButtons(b, top, {-370, 60});
+  challenge->pause = pause.group;
+  b.refs.challengePause = pause.toggle;
+  b.refs.challengeMenuButton = pause.menu;
 
   // The hint while the level waits: just above the rocket, clear of the shield.
   engine::GameObject* guide = b.ui.Element(screens, "ChallengeGuide", {0, 40}, {820, 230});

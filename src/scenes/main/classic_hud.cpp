@@ -7,7 +7,6 @@
 #include "engine/render/canvas.h"
 #include "engine/render/image.h"
 #include "engine/scene.h"
-#include "framework/buttons/scene_buttons.h"
 #include "game/main_controller.h"
 #include "platform/connectivity/connectivity.h"
 #include "scenes/main/hud_labels.h"
@@ -55,9 +54,10 @@ void BuildClassicHud(Build& b) {
   classic->bestScoreText = b.ui.Label(classic->bestScore, "BestText", {65, 0}, {120, 80}, "0", 44,
                                       TextAnchor::kMiddleLeft);
 
-  engine::Button* pause = b.ui.IconButton(top, "Pause", "blue", "pause", {-430, 60}, 140);
-  pause->gameObject().AddComponent<ButtonPause>();
-  classic->pause = &pause->gameObject();
+  PauseButtons pause = BuildPauseButtons(b, top, {-370, 60});
+  classic->pause = pause.group;
+  b.refs.classicPause = pause.toggle;
+  b.refs.classicMenuButton = pause.menu;
 
   // At game over the start frame's buttons show below this.
   classic->gameOverTitle = b.ui.Element(hud, "GameOverTitle", {0, 450}, {900, 480});

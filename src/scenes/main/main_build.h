@@ -10,7 +10,9 @@
 #include "scenes/common/ui_kit.h"
 #include "scenes/main/main_scene_refs.h"
 
+class PauseController;
 namespace engine {
+class Button;
 class GameObject;
 class Scene;
 }  // namespace engine
@@ -42,6 +44,8 @@ enum CanvasLayer : int {
   kDialogCanvas = 20,
   kToastCanvas = 30,
   kFaderCanvas = 40,
+  /// The house banner covers the game as a network's video would.
+  kBannerCanvas = 50,
 };
 
 struct Build {
@@ -65,6 +69,15 @@ struct Build {
   /// "<prefix>0" .. "<prefix><count - 1>".
   std::vector<std::shared_ptr<engine::Sprite>> Sprites(const std::string& prefix, int count) const;
 };
+
+struct PauseButtons {
+  engine::GameObject* group = nullptr;
+  PauseController* toggle = nullptr;
+  /// Opens the pause dialog.
+  engine::Button* menu = nullptr;
+};
+/// A HUD's pause toggle and pause-dialog button, side by side around `pos`.
+PauseButtons BuildPauseButtons(Build& b, engine::GameObject* parent, engine::Vec2 pos);
 
 /// A star icon with the star balance beside it.
 engine::GameObject* StarGroup(Build& b, engine::GameObject* parent, const std::string& name,
@@ -98,6 +111,8 @@ void BuildChallengeResult(Build& b);
 void BuildAllCompletedFrame(Build& b);
 void BuildFlashAndSplash(Build& b);
 void BuildPopups(Build& b);
+void BuildContinueFrame(Build& b);
+void BuildAdverts(Build& b);
 
 }  // namespace main_scene
 }  // namespace scenes

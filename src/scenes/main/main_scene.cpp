@@ -61,8 +61,10 @@ void BuildMainScene(engine::Scene& scene, GameServices& services) {
   main_scene::BuildLoginPrompt(b, b.mc->startFrame);
   main_scene::BuildChallengeResult(b);
   main_scene::BuildAllCompletedFrame(b);
+  main_scene::BuildContinueFrame(b);
   main_scene::BuildFlashAndSplash(b);
   main_scene::BuildPopups(b);
+  main_scene::BuildAdverts(b);
 
   keeper->refs = b.refs;
 }

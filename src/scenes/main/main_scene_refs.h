@@ -13,6 +13,12 @@ class MainController;
 class Protection;
 class MyPlayer;
 class ProtectionController;
+class ContinueFrame;
+namespace platform::ads {
+class RewardBasedVideoAd;
+class SecondaryAds;
+}  // namespace platform::ads
+class PauseController;
 
 namespace scenes {
 
@@ -37,6 +43,24 @@ struct MainSceneRefs {
   /// The character shop and its star store.
   ShopSceneRefs shop;
   WalletSceneRefs wallet;
+  /// The continue offer and its controls.
+  ContinueFrame* continueFrame = nullptr;
+  engine::Button* continueWatchButton = nullptr;
+  engine::Button* continueNoThanksButton = nullptr;
+  engine::Button* continueRestartButton = nullptr;
+  engine::Button* continueEndRunButton = nullptr;
+  /// The full-screen house banner's close button and picture.
+  engine::Button* bannerCloseButton = nullptr;
+  engine::Button* bannerPictureButton = nullptr;
+  /// The two ad networks (a video on screen is theirs).
+  platform::ads::RewardBasedVideoAd* primaryAds = nullptr;
+  platform::ads::SecondaryAds* secondaryAds = nullptr;
+  /// The pause buttons of the Classic and Challenge HUDs, and the buttons
+  /// beside them that open the pause dialog.
+  PauseController* classicPause = nullptr;
+  PauseController* challengePause = nullptr;
+  engine::Button* classicMenuButton = nullptr;
+  engine::Button* challengeMenuButton = nullptr;
 };
 
 /// The refs of the Main scene while it is loaded, else nullptr.

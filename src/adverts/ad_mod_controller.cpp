@@ -1,0 +1,67 @@
+#include "adverts/ad_mod_controller.h"
+
+#include "engine/game_object.h"
+#include "engine/log.h"
+#include "engine/transform.h"
+
+AdModController* AdModController::instance = nullptr;
+
+void AdModController::Awake() {
+  instance = this;
+}
+
+void AdModController::Start() {
+  if (_shovbanner) _shovbanner->SetActive(true);
+  if (_player) _player->SetPosition(kPlayerPosition);
+  Init();
+}
+
+void AdModController::OnDestroy() {
+  // The network's object outlives the scene: it must not call back into it.
+  if (_rewardBasedVideoAd && closeToken_)
+    _rewardBasedVideoAd->OnAdClosed.RemoveListener(closeToken_);
+  closeToken_ = 0;
+  if (instance == this) instance = nullptr;
+}
+
+void AdModController::Init() {
+  InitRewardBasedVideo();
+  RequestRewardBasedVideo();
+}
+
+void AdModController::InitRewardBasedVideo() {
+  _rewardBasedVideoAd = sdk;
+  if (!_rewardBasedVideoAd || closeToken_) return;
+  closeToken_ =
+      _rewardBasedVideoAd->OnAdClosed.AddListener([this] { _rewardBasedVideoAd_OnAdClosed(); });
+}
+
+void AdModController::RequestRewardBasedVideo() {
+  if (!_rewardBasedVideoAd) {
+    engine::Log::Error("AdModController: no rewarded-video object to load into");
+    return;
+  }
+  _rewardBasedVideoAd->LoadAd(CreateAdRequest(), rewardedUnitId);
+}
+
+platform::ads::AdRequest AdModController::CreateAdRequest() const {
+  return platform::ads::AdRequest::Builder()
+      .AddTestDevice("SIMULATOR")
+      .AddTestDevice("8840395106FEFCDD4069289514DCABCB")
+      .AddKeyword("game")
+      .TagForChildDirectedTreatment(false)
+      .AddExtra("color_bg", "9B30FF")
+      .Build();
+}
+
+void AdModController::ShowRewardBasedVideo() {
+  if (_rewardBasedVideoAd && _rewardBasedVideoAd->IsLoaded()) _rewardBasedVideoAd->Show();
+}
+
+bool AdModController::IsLoadVideo() const {
+  return _rewardBasedVideoAd && _rewardBasedVideoAd->IsLoaded();
+}
+
+void AdModController::_rewardBasedVideoAd_OnAdClosed() {
+  RequestRewardBasedVideo();
+}

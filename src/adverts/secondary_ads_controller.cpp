@@ -1,0 +1,77 @@
+#include "adverts/secondary_ads_controller.h"
+
+#include <cstdio>
+
+#include "adverts/ad_mod_controller.h"
+#include "adverts/banner_cntr.h"
+#include "engine/log.h"
+
+SecondaryAdsController* SecondaryAdsController::Instance = nullptr;
+
+void SecondaryAdsController::Awake() {
+  Instance = this;
+}
+
+void SecondaryAdsController::OnEnable() {
+  if (sdk && !initializedToken_) {
+    initializedToken_ = sdk->onInitialized.AddListener([this](bool ok) { CacheSecondaryAds(ok); });
+  }
+}
+
+void SecondaryAdsController::OnDisable() {
+  Detach();
+}
+
+void SecondaryAdsController::OnDestroy() {
+  Detach();
+  if (Instance == this) Instance = nullptr;
+}
+
+void SecondaryAdsController::Detach() {
+  if (sdk && initializedToken_) sdk->onInitialized.RemoveListener(initializedToken_);
+  initializedToken_ = 0;
+}
+
+void SecondaryAdsController::Start() {
+  StartRoutine(DelayBeforeInit());
+}
+
+engine::Routine SecondaryAdsController::DelayBeforeInit() {
+  co_await engine::Wait(kInitDelay);
+  Init();
+}
+
+void SecondaryAdsController::Init() {
+  if (!sdk) return;
+  sdk->SetAutoCache(true);
+  sdk->SetConsent(consent);
+}
+
+void SecondaryAdsController::CacheSecondaryAds(bool status) {
+  if (!status) {
+    std::puts("Secondary ad network: initialisation failed");
+    std::fflush(stdout);
+    return;
+  }
+  engine::Log::Debug("Secondary ad network initialised");
+  if (sdk) sdk->CacheRewarded();
+}
+
+void SecondaryAdsController::ReInitAds() {
+  if (!sdk) return;
+  if (!sdk->IsInitialized()) {
+    engine::Log::Error("ReInit");
+    sdk->Initialize();
+  } else {
+    engine::Log::Error("Inited {}", sdk->IsRewardedAvailable() ? "True" : "False");
+  }
+}
+
+void SecondaryAdsController::CacheAds() {
+  if (sdk && !sdk->IsRewardedAvailable()) CacheSecondaryAds(true);
+  if (BannerCntr::Instance && !BannerCntr::Instance->IsLoaded())
+    BannerCntr::Instance->CacheBanner();
+  if (AdModController::instance && !AdModController::instance->IsLoadVideo()) {
+    AdModController::instance->Init();
+  }
+}

@@ -1,0 +1,152 @@
+// The continue offer over the run: a dimmed screen and a panel with the title,
+// the best score, the count-down ring around the watch-video button, its
+// caption, "no thanks" (offering) or restart (restart state), and end run,
+// shop and Challenge below. Also the advert controllers and the full-screen
+// house banner above everything of the game.
+#include "adverts/ad_mod_controller.h"
+#include "adverts/banner_cntr.h"
+#include "adverts/secondary_ads_controller.h"
+#include "engine/game_object.h"
+#include "engine/rect_transform.h"
+#include "engine/render/button.h"
+#include "engine/render/canvas.h"
+#include "engine/render/image.h"
+#include "engine/scene.h"
+#include "game/main_controller.h"
+#include "platform/ads/rewarded_video_ad.h"
+#include "platform/ads/secondary_ads.h"
+#include "platform/connectivity/connectivity.h"
+#include "player/my_player.h"
+#include "scenes/main/main_build.h"
+#include "scenes/services.h"
+#include "screens/continue_frame.h"
+
+namespace scenes::main_scene {
+
+using engine::TextAnchor;
+
+namespace {
+
+void BuildOfferPanel(Build& b, ContinueFrame* frame, engine::GameObject* content) {
+  engine::GameObject* panel = b.ui.Element(content, "Panel", {0, 80}, {900, 1240});
+  frame->classicgame = b.Sprite("ui/continue/classic");
+  frame->challengegame = b.Sprite("ui/continue/challenge");
+  frame->bakcground = b.ui.Picture(panel, "ui/continue/classic");
+  frame->bakcground->raycastTarget = false;
+
+  frame->textHeader = b.ui.Label(panel, "Title", {0, 520}, {820, 120}, "GAME OVER", 88,
+                                 TextAnchor::kMiddleCenter, ui::kTextGold);
+  engine::GameObject* best = b.ui.Element(panel, "Best", {0, 410}, {600, 80});
+  b.ui.Label(best, "Caption", {-80, 0}, {300, 80}, "BEST", 46, TextAnchor::kMiddleRight,
+             ui::kTextGold);
+  frame->bestScore =
+      b.ui.Label(best, "BestScore", {90, 0}, {300, 80}, "0", 54, TextAnchor::kMiddleLeft);
+
+  // The watch-video control: the count-down ring (a bar emptying as the
+  // seconds go) above a round video button with the seconds beside it.
+  frame->playToVideo = b.ui.Element(panel, "PlayToVideo", {0, 140}, {700, 420});
+  b.ui.PictureElement(frame->playToVideo, "BarBack", "ui/progress/back", {0, 170}, {520, 70});
+  engine::GameObject* fill = b.ui.Element(frame->playToVideo, "BarFill", {0, 170}, {500, 52});
+  frame->progressBar = b.ui.Picture(fill, "ui/progress/fill");
+  frame->progressBar->type = engine::Image::Type::kFilled;
+  frame->progressBar->raycastTarget = false;
+  frame->timer = b.ui.Label(frame->playToVideo, "Timer", {0, 170}, {200, 70}, "10", 50);
+  engine::Button* video =
+      b.ui.IconButton(frame->playToVideo, "WatchVideo", "green", "video", {0, -40}, 260);
+  ui::OnClick(video, [frame] { frame->OnShowRewardedClick(); });
+
+  frame->textVideo =
+      b.ui.Label(panel, "Caption", {0, -150}, {840, 90}, "WATCH A VIDEO TO CONTINUE", 52);
+
+  frame->play = b.ui.Element(panel, "Play", {0, -290}, {520, 140});
+  engine::Button* noThanks =
+      b.ui.TextButton(frame->play, "NoThanks", "blue", {0, 0}, {480, 130}, "NO THANKS", 56);
+  ui::OnClick(noThanks, [frame] { frame->OnNoClick(false); });
+
+  frame->playTimer = b.ui.Element(panel, "PlayTimer", {0, 40}, {700, 420});
+  engine::Button* restart =
+      b.ui.IconButton(frame->playTimer, "Restart", "orange", "replay", {0, 0}, 260);
+  ui::OnClick(restart, [frame] { frame->Play(); });
+
+  engine::Button* end = b.ui.IconButton(panel, "EndRun", "red", "home", {-250, -480}, 170);
+  ui::OnClick(end, [frame] { frame->GameOver(); });
+  engine::Button* shop = b.ui.IconButton(panel, "Shop", "blue", "shop", {0, -480}, 170);
+  ui::OnClick(shop, [frame] { frame->ShowShop(); });
+  frame->challenge = b.ui.Element(panel, "Challenge", {250, -480}, {170, 170});
+  engine::Button* challenge =
+      b.ui.IconButton(frame->challenge, "LoadChallenges", "orange", "next", {0, 0}, 170);
+  ui::OnClick(challenge, [frame] { frame->LoadChallenges(); });
+
+  b.refs.continueWatchButton = video;
+  b.refs.continueNoThanksButton = noThanks;
+  b.refs.continueRestartButton = restart;
+  b.refs.continueEndRunButton = end;
+}
+
+void BuildHouseBanner(Build& b) {
+  engine::GameObject* root = b.scene.CreateObject("House Banner");
+  root->AddComponent<engine::RectTransform>()->StretchToParent();
+  root->AddComponent<engine::Canvas>()->sortingOrder = kBannerCanvas;
+  auto* banner = root->AddComponent<BannerCntr>();
+  banner->http = &b.services.http();
+  banner->walletBaseUrl = b.services.deployment().walletBaseUrl;
+  banner->walletAppStoreUrl = b.services.deployment().walletAppStoreUrl;
+  platform::Connectivity* connectivity = &b.services.connectivity();
+  // The first probe is still under way when the banner starts: a network
+  // not yet known to be absent is tried (a download without one just fails).
+  banner->hasNetwork = [connectivity] {
+    return connectivity->IsReachable() || connectivity->probing();
+  };
+
+  banner->_rewarded = b.ui.Fill(root, "Rewarded");
+  b.ui.Fill(banner->_rewarded, "Backdrop")->AddComponent<engine::Image>()->color =
+      engine::Color::Black();
+  engine::GameObject* picture = b.ui.Fill(banner->_rewarded, "Picture");
+  banner->_rewardedImage = picture->AddComponent<engine::Image>();
+  banner->_rewardedImage->preserveAspect = true;
+  banner->_rewardedButton = picture->AddComponent<engine::Button>();
+  banner->_RewardedCloseButton =
+      b.ui.IconButton(banner->_rewarded, "Close", "red", "close", {440, 820}, 140);
+  b.refs.bannerCloseButton = banner->_RewardedCloseButton;
+  b.refs.bannerPictureButton = banner->_rewardedButton;
+}
+
+}  // namespace
+
+void BuildContinueFrame(Build& b) {
+  engine::GameObject* root = b.ui.Fill(b.canvas, "ContinueFrame");
+  auto* frame = root->AddComponent<ContinueFrame>();
+  frame->secondary = &b.services.secondaryAds();
+  platform::Connectivity* connectivity = &b.services.connectivity();
+  frame->hasVerifiedConnection = [connectivity] { return connectivity->HasVerifiedConnection(); };
+
+  frame->content = b.ui.Fill(root, "Content");
+  // Takes every touch, so nothing of the run reacts behind the offer.
+  frame->content->AddComponent<engine::Image>()->color = engine::Color::Hex(0x0b1024, 0.7f);
+  BuildOfferPanel(b, frame, frame->content);
+  frame->content->SetActive(false);
+  b.mc->continueFrame = frame;
+  b.refs.continueFrame = frame;
+}
+
+void BuildAdverts(Build& b) {
+  engine::GameObject* ads = b.scene.CreateObject("Adverts");
+  auto* primary = ads->AddComponent<AdModController>();
+  primary->sdk = &b.services.rewardedVideo();
+  primary->rewardedUnitId = b.services.deployment().primaryRewardedUnitId;
+  // The network shows no banner of its own in this game: its place stays empty.
+  primary->_shovbanner = b.scene.CreateObject("Network Banner Place", ads);
+  primary->_player = b.mc->player ? &b.mc->player->transform() : nullptr;
+
+  auto* secondary = ads->AddComponent<SecondaryAdsController>();
+  secondary->sdk = &b.services.secondaryAds();
+  secondary->consent = b.services.deployment().adConsent;
+  platform::ads::SecondaryAds* sdk = &b.services.secondaryAds();
+  b.mc->isSecondaryAdsInitialized = [sdk] { return sdk->IsInitialized(); };
+  b.refs.primaryAds = &b.services.rewardedVideo();
+  b.refs.secondaryAds = sdk;
+
+  BuildHouseBanner(b);
+}
+
+}  // namespace scenes::main_scene

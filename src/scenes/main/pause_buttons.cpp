@@ -1,0 +1,29 @@
+// The pause buttons of a HUD: the menu button that opens the pause dialog and
+// beside it the round pause toggle (its glyph shows play while the run is
+// frozen).
+#include "engine/game_object.h"
+#include "engine/render/button.h"
+#include "engine/render/image.h"
+#include "framework/buttons/scene_buttons.h"
+#include "scenes/main/main_build.h"
+#include "screens/pause_controller.h"
+
+namespace scenes::main_scene {
+
+PauseButtons BuildPauseButtons(Build& b, engine::GameObject* parent, engine::Vec2 pos) {
+  PauseButtons out;
+  out.group = b.ui.Element(parent, "Pause", pos, {280, 130});
+  engine::Button* toggle =
+      b.ui.IconButton(out.group, "PauseToggle", "blue", "pause", {-70, 0}, 125);
+  // The glyph is the round button's only child.
+  engine::Image* glyph = toggle->gameObject().children().front()->GetComponent<engine::Image>();
+  out.toggle = toggle->gameObject().AddComponent<PauseController>();
+  out.toggle->image = glyph;
+  out.toggle->_sprites = {b.Sprite("ui/icon/play"), b.Sprite("ui/icon/pause")};
+
+  out.menu = b.ui.IconButton(out.group, "PauseMenu", "blue", "settings", {-60, 0}, 140);
+  out.menu->gameObject().AddComponent<ButtonPause>();
+  return out;
+}
+
+}  // namespace scenes::main_scene

@@ -1,0 +1,340 @@
+#include "screens/continue_frame.h"
+
+#include <string>
+
+#include "adverts/ad_mod_controller.h"
+#include "adverts/advert_counts.h"
+#include "adverts/banner_cntr.h"
+#include "engine/game_object.h"
+#include "engine/log.h"
+#include "engine/render/image.h"
+#include "engine/render/text.h"
+#include "framework/core/timer.h"
+#include "framework/prefs/cprefs.h"
+#include "game/main_controller.h"
+#include "game/vantorel_utils.h"
+#include "platform/ads/rewarded_video_ad.h"
+#include "platform/ads/secondary_ads.h"
+
+using Vantorel::Utils;
+
+ContinueFrame* ContinueFrame::Instance = nullptr;
+
+namespace {
+
+void SetActive(engine::GameObject* object, bool active) {
+  if (object) object->SetActive(active);
+}
+
+MainController* Controller() {
+  return MainController::instance;
+}
+
+platform::ads::RewardBasedVideoAd* PrimaryVideo() {
+  return AdModController::instance ? AdModController::instance->_rewardBasedVideoAd : nullptr;
+}
+
+}  // namespace
+
+void ContinueFrame::Awake() {
+  Instance = this;
+}
+
+void ContinueFrame::Start() {
+  rewardSuccessSB = false;
+  isInternetVerify = Online();
+  Timer::Schedule(this, kSetupDelay, [this] { SetUpHandlers(); });
+}
+
+void ContinueFrame::OnDestroy() {
+  // The networks outlive the scene: they must not call into it afterwards.
+  DetachHandlers();
+  if (Instance == this) Instance = nullptr;
+}
+
+// ---- Advert handlers -------------------------------------------------------
+
+void ContinueFrame::SetUpHandlers() {
+  if (secondary) {
+    if (secondary->IsInitialized()) {
+      AttachSecondaryHandlers();
+    } else if (!waitForInitToken_) {
+      // Not initialised yet: attach as soon as it reports itself, once.
+      waitForInitToken_ = secondary->onInitialized.AddListener([this](bool ok) {
+        if (!ok) return;
+        secondary->onInitialized.RemoveListener(waitForInitToken_);
+        waitForInitToken_ = 0;
+        AttachSecondaryHandlers();
+      });
+    }
+  }
+  AttachPrimaryHandlers();
+}
+
+void ContinueFrame::AttachSecondaryHandlers() {
+  if (!secondary || !secondaryTokens_.empty()) return;
+  secondaryTokens_ = {
+      secondary->onRewardedClosed.AddListener([this] { OnSecondaryRewardedClosed(); }),
+      secondary->onRewardedCompleted.AddListener(
+          [this](double amount) { OnSecondaryRewardedCompleted(amount); }),
+      secondary->onRewardedClicked.AddListener([this] { OnSecondaryRewardedClicked(); }),
+      secondary->onRewardedLoadFailed.AddListener([this] { OnSecondaryRewardedLoadFailed(); }),
+  };
+}
+
+void ContinueFrame::AttachPrimaryHandlers() {
+  platform::ads::RewardBasedVideoAd* video = PrimaryVideo();
+  if (!video || !primaryTokens_.empty()) return;
+  primaryTokens_ = {
+      video->OnAdRewarded.AddListener(
+          [this](const platform::ads::Reward& reward) { HandleRewardBasedVideoRewarded(reward); }),
+      video->OnAdClosed.AddListener([this] { HandleRewardBasedVideoClosed(); }),
+      // Leaving the application from the video changes nothing here.
+      video->OnAdLeavingApplication.AddListener([] {}),
+      video->OnAdCompleted.AddListener([this] { _rewardBasedVideoAd_OnAdCompleted(); }),
+  };
+}
+
+void ContinueFrame::DetachHandlers() {
+  if (secondary) {
+    if (waitForInitToken_) secondary->onInitialized.RemoveListener(waitForInitToken_);
+    if (secondaryTokens_.size() == 4) {
+      secondary->onRewardedClosed.RemoveListener(secondaryTokens_[0]);
+      secondary->onRewardedCompleted.RemoveListener(secondaryTokens_[1]);
+      secondary->onRewardedClicked.RemoveListener(secondaryTokens_[2]);
+      secondary->onRewardedLoadFailed.RemoveListener(secondaryTokens_[3]);
+    }
+  }
+  platform::ads::RewardBasedVideoAd* video = PrimaryVideo();
+  if (video && primaryTokens_.size() == 4) {
+    video->OnAdRewarded.RemoveListener(primaryTokens_[0]);
+    video->OnAdClosed.RemoveListener(primaryTokens_[1]);
+    video->OnAdLeavingApplication.RemoveListener(primaryTokens_[2]);
+    video->OnAdCompleted.RemoveListener(primaryTokens_[3]);
+  }
+  waitForInitToken_ = 0;
+  secondaryTokens_.clear();
+  primaryTokens_.clear();
+}
+
+void ContinueFrame::OnSecondaryRewardedCompleted(double /*amount*/) {
+  if (secondary) secondary->CacheRewarded();
+  rewardSuccessSB = true;
+}
+
+void ContinueFrame::OnSecondaryRewardedClicked() {
+  if (secondary) secondary->CacheRewarded();
+  clickContinued_ = true;
+  if (Controller()) Controller()->StartContinueGame();
+}
+
+void ContinueFrame::OnSecondaryRewardedClosed() {
+  if (secondary) secondary->CacheRewarded();
+  if (clickContinued_) {
+    // The click already continued the run; the restart state would now
+    // cover a run in progress.
+    clickContinued_ = false;
+    return;
+  }
+  if (rewardSuccessSB) {
+    if (Controller()) Controller()->StartContinueGame();
+  } else {
+    OnNoClick(false);
+  }
+}
+
+void ContinueFrame::OnSecondaryRewardedLoadFailed() {
+  if (Controller()) Controller()->PlayMusic(true);
+}
+
+void ContinueFrame::_rewardBasedVideoAd_OnAdCompleted() {
+  if (Controller()) Controller()->StartContinueGame();
+}
+
+void ContinueFrame::HandleRewardBasedVideoRewarded(const platform::ads::Reward& reward) {
+  engine::Log::Error("HandleRewardBasedVideoRewarded: ");
+  engine::Log::Error("sender: RewardBasedVideoAd");
+  engine::Log::Error("args: {} {}", reward.amount, reward.type);
+  CPrefs::SetInt(kPrimaryRewardedKey, 1);
+}
+
+void ContinueFrame::HandleRewardBasedVideoClosed() {
+  engine::Log::Error("HandleRewardBasedVideoClosed: ");
+  engine::Log::Error("sender: RewardBasedVideoAd");
+  engine::Log::Error("args: ");
+  if (CPrefs::GetInt(kPrimaryRewardedKey, 0) != 0) {
+    if (Controller()) Controller()->StartContinueGame();
+  } else {
+    engine::Log::Error("OnNoClick");
+    OnNoClick(false);
+  }
+}
+
+// ---- The offer -------------------------------------------------------------
+
+void ContinueFrame::SetOfferControls(bool offering) {
+  SetActive(playToVideo, offering);
+  SetActive(playTimer, !offering);
+  SetActive(play, offering);
+  if (textVideo) textVideo->SetText(offering ? "WATCH A VIDEO TO CONTINUE" : "RESTART GAME");
+}
+
+void ContinueFrame::ApplyMode() {
+  const bool classic = Utils::GetGameMode() == Utils::CLASSIC_MODE;
+  SetActive(challenge, classic);
+  if (classic) {
+    if (bestScore) bestScore->SetText(std::to_string(Utils::GetBestScore()));
+    if (textHeader) textHeader->SetText("GAME OVER");
+    if (bakcground) bakcground->sprite = classicgame;
+  } else {
+    if (textHeader) textHeader->SetText("CHALLENGE FAILED");
+    if (bakcground) bakcground->sprite = challengegame;
+  }
+}
+
+void ContinueFrame::ShowContinueFrame() {
+  ++AdvertCounts::Get().continueOffers;
+  SetActive(content, true);
+  SetOfferControls(true);
+  ApplyMode();
+  TimerGO();
+}
+
+void ContinueFrame::TimerGO() {
+  timeRunning = true;
+  heldByFocus_ = false;
+  timeValue = kCountdownSeconds;
+  if (progressBar) progressBar->SetEnabled(true);
+  StartRoutine(IERunCountDown(++countdownGeneration_));
+}
+
+void ContinueFrame::UpdateText() {
+  if (timer) timer->SetText(std::to_string(timeValue));
+}
+
+engine::Routine ContinueFrame::IERunCountDown(int generation) {
+  for (;;) {
+    if (!timeRunning || generation != countdownGeneration_) co_return;
+    UpdateText();
+    engine::Log::Error("{} {} {}", timeValue, isInternetVerify,
+                       secondary && secondary->IsInitialized());
+    co_await engine::Wait(1.0);
+    // Away from the application the count-down waits rather than ending, so
+    // it carries on where it was when the application comes back.
+    while (heldByFocus_ && generation == countdownGeneration_) co_await engine::NextFrame();
+    if (generation != countdownGeneration_) co_return;
+    if (timeValue > 0) {
+      --timeValue;
+      continue;
+    }
+    if (timeRunning) {
+      SetOfferControls(false);
+      timeRunning = false;
+      heldByFocus_ = false;
+    }
+    co_return;
+  }
+}
+
+void ContinueFrame::StopTimer(bool value) {
+  // Only a count-down the focus loss held is let go again: after any way
+  // out of the offer the focus return must not revive it.
+  if (!value && timeRunning) {
+    heldByFocus_ = true;
+    timeRunning = false;
+  } else if (value && heldByFocus_) {
+    heldByFocus_ = false;
+    timeRunning = true;
+  }
+}
+
+bool ContinueFrame::NoSourceReady() const {
+  const bool secondaryReady = secondary && secondary->IsRewardedAvailable();
+  const platform::ads::RewardBasedVideoAd* video = PrimaryVideo();
+  const bool primaryReady = video && video->IsLoaded();
+  const bool bannerReady = BannerCntr::Instance && BannerCntr::Instance->IsLoaded();
+  return !secondaryReady && !primaryReady && !bannerReady;
+}
+
+void ContinueFrame::OnShowRewardedClick() {
+  isInternetVerify = Online();
+  if (!isInternetVerify || NoSourceReady()) {
+    OnNoClick(false);
+    return;
+  }
+  if (Controller()) Controller()->PlayMusic(false);
+  timeRunning = false;
+  heldByFocus_ = false;
+  SetActive(content, false);
+  rewardSuccessSB = false;
+  clickContinued_ = false;
+  CPrefs::SetInt(kRewardedKey, 1);
+  CPrefs::SetInt(kAdsKey, 1);
+  CPrefs::SetInt(kPrimaryRewardedKey, 0);
+  engine::Log::Debug("1");
+
+  AdvertCounts& counts = AdvertCounts::Get();
+  platform::ads::RewardBasedVideoAd* video = PrimaryVideo();
+  if (secondary && secondary->IsRewardedAvailable()) {
+    engine::Log::Debug("2");
+    ++counts.secondaryShown;
+    secondary->ShowRewarded();
+  } else if (video && video->IsLoaded()) {
+    engine::Log::Debug("3");
+    ++counts.primaryShown;
+    AdModController::instance->ShowRewardBasedVideo();
+  } else if (BannerCntr::Instance) {
+    BannerCntr::Instance->Rewarded_Show();
+  }
+}
+
+void ContinueFrame::OnNoClick(bool /*isContinue*/) {
+  if (Controller()) Controller()->PlayMusic(true);
+  SetActive(content, true);
+  SetOfferControls(false);
+  if (progressBar) progressBar->SetEnabled(false);
+  ApplyMode();
+  timeRunning = false;
+  heldByFocus_ = false;
+}
+
+void ContinueFrame::HideAndStop() {
+  timeRunning = false;
+  heldByFocus_ = false;
+  SetActive(content, false);
+}
+
+void ContinueFrame::PlayGame() {
+  HideAndStop();
+  MainController* mc = Controller();
+  if (!mc) return;
+  mc->ResetGame();
+  if (Utils::GetGameMode() == Utils::CLASSIC_MODE) {
+    mc->StartClassic(false);
+  } else {
+    mc->LoadRestartChallenge();
+  }
+}
+
+void ContinueFrame::Play() {
+  PlayGame();
+}
+
+void ContinueFrame::GameOver() {
+  HideAndStop();
+  if (Controller()) Controller()->GameOver(false);
+}
+
+void ContinueFrame::ShowShop() {
+  GameOver();
+  if (Controller()) Controller()->ShowShop();
+}
+
+void ContinueFrame::Showrate() {
+  HideAndStop();
+}
+
+void ContinueFrame::LoadChallenges() {
+  HideAndStop();
+  if (Controller()) Controller()->StartChallenges(false);
+}

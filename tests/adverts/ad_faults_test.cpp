@@ -1,0 +1,107 @@
+// Faults of the advert road that are mended: handlers attached once and late
+// enough, a click-continue that is not undone by its close, the music held by
+// a pause, and a restart of the level before level 1.
+#include "adverts/ad_mod_controller.h"
+#include "adverts/ad_scene_fixture.h"
+#include "engine/audio/audio_source.h"
+#include "screens/pause_controller.h"
+
+namespace adverts_test {
+namespace {
+
+walletdev::AdsModuleOptions Only(bool primary, bool secondary) {
+  walletdev::AdsModuleOptions ads;
+  ads.primary.fill = primary;
+  ads.secondary.fill = secondary;
+  ads.primary.videoSeconds = ads.secondary.videoSeconds = 2.0;
+  return ads;
+}
+
+using AdFaults = AdSceneTest;
+
+TEST_F(AdFaults, EveryInitOfThePrimaryControllerStillMeansOneLoadPerClose) {
+  StartGame(Only(true, false));
+  SettleStartUp(true, false, false);
+  AdModController::instance->Init();
+  AdModController::instance->Init();
+  ASSERT_TRUE(RunUntil([this] { return primary().IsLoaded(); }, 300));
+  EXPECT_EQ(primary().OnAdClosed.listenerCount(), 2) << "the controller's and the offer's";
+  StartClassic();
+  Hit();
+  Tap(refs().continueWatchButton);
+  const int loadsBefore = primary().loadCount();
+  WatchAndClose();
+  EXPECT_EQ(primary().loadCount(), loadsBefore + 1);
+  EXPECT_EQ(MainController::gameState, State::PLAYING);
+}
+
+TEST_F(AdFaults, SecondaryHandlersAreAttachedWhenTheNetworkInitialisesLate) {
+  walletdev::AdsModuleOptions ads = Only(false, true);
+  ads.secondary.latencyMs = 4000;  // its start ends well after the offer's 3 s set-up
+  StartGame(ads);
+  ASSERT_TRUE(RunUntil([this] { return frame().primaryHandlersAttached(); }, 400));
+  ASSERT_FALSE(secondary().IsInitialized());
+  EXPECT_FALSE(frame().secondaryHandlersAttached());
+  ASSERT_TRUE(RunUntil([this] { return secondary().IsInitialized(); }, 60 * 60));
+  EXPECT_TRUE(frame().secondaryHandlersAttached());
+  EXPECT_EQ(secondary().onRewardedClosed.listenerCount(), 1);
+
+  ASSERT_TRUE(RunUntil([this] { return secondary().IsRewardedAvailable(); }, 60 * 60));
+  StartClassic();
+  Hit();
+  Tap(refs().continueWatchButton);
+  WatchAndClose();
+  EXPECT_EQ(MainController::gameState, State::PLAYING) << "the late handlers continue the run";
+}
+
+TEST_F(AdFaults, AClickOnTheSecondaryVideoContinuesAndItsCloseLeavesTheRunAlone) {
+  StartGame(Only(false, true));
+  SettleStartUp(false, true, false);
+  StartClassic();
+  Hit();
+  Tap(refs().continueWatchButton);
+  ASSERT_NE(Video(), nullptr);
+  Tap(Video()->pictureButton());
+  EXPECT_EQ(MainController::gameState, State::PLAYING);
+  Tap(Video()->closeButton());  // closed before the end, never "completed"
+  Frames(5);
+  EXPECT_EQ(MainController::gameState, State::PLAYING);
+  EXPECT_FALSE(OfferShowing()) << "no restart state over a run in progress";
+  EXPECT_EQ(engine_->time.timeScale, 1.0f);
+}
+
+TEST_F(AdFaults, ThePauseToggleHoldsTheMusicAndCarriesItOn) {
+  StartGame(Only(false, false));
+  Frames(90);
+  StartClassic();
+  engine::AudioSource* music = mc()._source;
+  ASSERT_NE(music, nullptr);
+  ASSERT_TRUE(music->isPlaying());
+  Tap(refs().classicPause->button);
+  EXPECT_EQ(engine_->time.timeScale, 0.0f);
+  EXPECT_FALSE(music->isPlaying());
+  const double heldAt = music->time();
+  Frames(30);
+  EXPECT_DOUBLE_EQ(music->time(), heldAt);
+  Tap(refs().classicPause->button);
+  EXPECT_EQ(engine_->time.timeScale, 1.0f);
+  EXPECT_TRUE(music->isPlaying());
+  EXPECT_GE(music->time(), heldAt) << "carried on, not started over";
+}
+
+TEST_F(AdFaults, RestartingTheLevelTwiceBeforeLevelOneStaysInsideTheChallenge) {
+  StartGame(Only(false, false));
+  Frames(90);
+  Tap(refs().playChallengeButton);
+  ASSERT_TRUE(RunUntil([] { return MainController::gameState == State::LOADED; }, 60));
+  mc().ContinueLastGame();
+  mc().ContinueLastGame();
+  EXPECT_GE(mc().spawnLevel, 1);
+  // The tiles recycle and place the next levels' groups from the level's list.
+  Frames(60 * 15);
+  EXPECT_EQ(MainController::gameState, State::PLAYING);
+  EXPECT_GE(mc().currentLevel, 1);
+}
+
+}  // namespace
+}  // namespace adverts_test
