@@ -12,8 +12,10 @@
 #include "engine/render/renderer.h"
 #include "framework/prefs/cprefs.h"
 #include "framework/utils/cutils.h"
+#include "platform/analytics/analytics.h"
 #include "platform/connectivity/connectivity.h"
 #include "platform/credentials/credential_store.h"
+#include "platform/game_services/game_services_client.h"
 #include "platform/http/http_client.h"
 #include "platform/settings/settings_store.h"
 #include "platform/vibration/vibrator.h"
@@ -84,6 +86,8 @@ bool GameServices::Init(const GameServicesOptions& options, std::string* error) 
   const std::filesystem::path dir(dataDir_);
   settings_ = platform::SettingsStore::Open((dir / kSettingsFileName).string());
   credentials_ = std::make_unique<platform::CredentialStore>(dir / kCredentialFolderName);
+  gameServicesCredentials_ = std::make_unique<platform::CredentialStore>(
+      dir / kCredentialFolderName, kGameServicesCredentialFile);
   vibrator_ = std::make_unique<platform::Vibrator>(!options.headless);
 
   engine::RendererOptions ro;
@@ -111,6 +115,12 @@ bool GameServices::Init(const GameServicesOptions& options, std::string* error) 
   engine_.AddSystem(http_.get());
   connectivity_ = std::make_unique<platform::Connectivity>(*http_, deployment_);
   engine_.AddSystem(connectivity_.get());
+  gameServicesClient_ = std::make_unique<platform::GameServicesClient>(
+      *http_, *gameServicesCredentials_, deployment_.gameServicesBaseUrl);
+  engine_.AddSystem(gameServicesClient_.get());
+  analytics_ = std::make_unique<platform::Analytics>(*http_, deployment_.analyticsBaseUrl,
+                                                     deployment_.appBundleId);
+  engine_.AddSystem(analytics_.get());
   physics_ = std::make_unique<engine::PhysicsWorld>();
   engine_.AddSystem(physics_.get());
   engine::AudioDeviceOptions ao =
@@ -152,9 +162,13 @@ GameServices::~GameServices() {
   if (renderer_) engine_.RemoveSystem(renderer_.get());
   audio_.reset();  // leaves the engine's systems itself
   if (physics_) engine_.RemoveSystem(physics_.get());
+  if (analytics_) engine_.RemoveSystem(analytics_.get());
+  if (gameServicesClient_) engine_.RemoveSystem(gameServicesClient_.get());
   if (connectivity_) engine_.RemoveSystem(connectivity_.get());
   if (http_) engine_.RemoveSystem(http_.get());
   if (input_) engine_.RemoveSystem(input_.get());
+  analytics_.reset();
+  gameServicesClient_.reset();
   connectivity_.reset();
   http_.reset();
   physics_.reset();

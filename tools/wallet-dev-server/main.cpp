@@ -1,6 +1,7 @@
-// wallet-dev-server: the local rewards-wallet service for development and
-// tests. Listens on 127.0.0.1 only. Demo account values come from flags or,
-// better (they stay out of the process list), from the environment.
+// wallet-dev-server: the local services (the rewards wallet, game services,
+// analytics) for development and tests. Listens on 127.0.0.1 only. Demo
+// account values come from flags or, better (they stay out of the process
+// list), from the environment.
 #include <pthread.h>
 #include <CLI/CLI.hpp>
 #include <csignal>
@@ -36,6 +37,10 @@ int main(int argc, char** argv) {
       ->capture_default_str();
   app.add_option("--app-bundle-id", appIds, "Applications allowed to take payments")
       ->capture_default_str();
+  walletdev::GameServicesOptions gameServices;
+  app.add_option("--leaderboard-id", gameServices.leaderboardIds,
+                 "Leaderboards of the game services that take scores")
+      ->capture_default_str();
   CLI11_PARSE(app, argc, argv);
 
   // Block the stop signals here so every thread inherits the mask and one
@@ -53,6 +58,7 @@ int main(int argc, char** argv) {
     options.dbPath = db;
     options.pbkdf2Iterations = iterations;
     options.appBundleIds = appIds;
+    options.gameServices = gameServices;
     walletdev::WalletServer server(options);
 
     if (!demoEmail.empty()) {

@@ -1,14 +1,18 @@
 #pragma once
-// The local wallet service: HTTPS on loopback only, with sign-in, password
-// reset, the third-party purchase, the banner picture and a ping. Every
-// refusal is a JSON body {"code":N,"message":"..."} with an error status.
+// The local services server: HTTPS on loopback only. Its core is the wallet
+// (sign-in, password reset, the third-party purchase, the banner picture and a
+// ping); every other outside service is a module with its own routes and
+// tables (see server_module.h). Every refusal is a JSON body
+// {"code":N,"message":"..."} with an error status.
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "game_services_module.h"
 #include "password_hash.h"
+#include "server_module.h"
 #include "wallet_db.h"
 
 namespace httplib {
@@ -27,6 +31,11 @@ struct WalletServerOptions {
   int64_t tokenLifetimeSeconds = 90LL * 24 * 3600;
   /// One line per request on stdout: method, path, status (never bodies).
   bool logRequests = true;
+  /// Seconds an idle connection is kept open for the next request; Stop()
+  /// waits for such connections to close.
+  int keepAliveSeconds = 5;
+  /// Game services: leaderboards and player sessions.
+  GameServicesOptions gameServices;
 };
 
 /// What a request carried, for tests that check what the client sent.
@@ -59,13 +68,24 @@ class WalletServer {
   /// Called on a worker thread with every request before it is answered.
   std::function<void(const ReceivedRequest&)> onRequest;
 
+  /// The module of type T, or nullptr (tests and seeding reach its store).
+  template <typename T>
+  T* Module() const {
+    for (const auto& m : modules_) {
+      if (auto* t = dynamic_cast<T*>(m.get())) return t;
+    }
+    return nullptr;
+  }
+
  private:
   void Routes();
+  void AddModule(std::unique_ptr<ServerModule> module, const ObserveRequest& observe);
 
   WalletServerOptions options_;
   WalletDb db_;
   std::string bannerPng_;
   std::unique_ptr<httplib::SSLServer> server_;
+  std::vector<std::unique_ptr<ServerModule>> modules_;
 };
 
 }  // namespace walletdev

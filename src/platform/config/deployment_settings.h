@@ -33,7 +33,11 @@ struct DeploymentSettings {
   std::string primaryRewardedUnitId;
   std::string secondaryAppId;
   std::string secondaryAppSignature;
+  /// Id of the best-score leaderboard: letters, digits, ".", "_" and "-".
   std::string leaderboardId;
+  /// Scheme and host of the game-services and analytics services.
+  std::string gameServicesBaseUrl;
+  std::string analyticsBaseUrl;
 
   // Pages opened outside the game.
   /// Store page address; a package id is appended to it.
@@ -44,6 +48,18 @@ struct DeploymentSettings {
   std::string developerPageUrl;
   std::string privacyPolicyUrl;
   std::string termsUrl;
+  /// The maker's web site, linked from the splash screen; empty hides nothing
+  /// but makes the link do nothing.
+  std::string makerSiteUrl;
+  /// The wallet app's pages in the two phone app stores (splash buttons).
+  std::string walletAppStoreUrl;
+  std::string walletPlayStoreUrl;
+  /// Names of the privacy policy and terms PDFs in the game's "legal"
+  /// resources, without ".pdf".
+  std::string privacyPolicyPdf;
+  std::string termsPdf;
+  /// Where the desktop build writes the opened PDFs; empty: the save folder.
+  std::string legalDocumentsFolder;
   /// Pages of the wallet service offered from the wallet screens.
   std::string walletSignUpUrl;
   std::string walletHomeUrl;

@@ -9,6 +9,7 @@
 #include "engine/scene.h"
 #include "game/main_controller.h"
 #include "platform/connectivity/connectivity.h"
+#include "scenes/common/leaderbord_object.h"
 #include "scenes/main/main_build.h"
 #include "scenes/main/main_scene_keeper.h"
 #include "scenes/services.h"
@@ -44,6 +45,7 @@ void BuildMainScene(engine::Scene& scene, GameServices& services) {
   platform::Connectivity* connectivity = &services.connectivity();
   b.mc->hasVerifiedConnection = [connectivity] { return connectivity->HasVerifiedConnection(); };
   b.refs.controller = b.mc;
+  AddLeaderbord(scene, services);
 
   main_scene::BuildAudio(b);
   main_scene::BuildTrack(b);
