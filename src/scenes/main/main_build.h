@@ -15,6 +15,8 @@ class GameObject;
 class Scene;
 }  // namespace engine
 
+class OpenPDF;
+
 namespace scenes {
 
 class GameServices;
@@ -57,6 +59,8 @@ struct Build {
   /// The rope's far end, which rides on the shield.
   engine::GameObject* ropeEnd = nullptr;
   engine::GameObject* flame = nullptr;
+  /// Opens the privacy policy and the terms (the settings dialog's buttons).
+  OpenPDF* legal = nullptr;
 
   std::shared_ptr<engine::Sprite> Sprite(const std::string& name) const {
     return ui.sprites.Get(name);
@@ -85,6 +89,7 @@ void BuildChallengeResult(Build& b);
 void BuildAllCompletedFrame(Build& b);
 void BuildFlashAndSplash(Build& b);
 void BuildPopups(Build& b);
+void BuildLeaderboardScreen(Build& b);
 
 }  // namespace main_scene
 }  // namespace scenes

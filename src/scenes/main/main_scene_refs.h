@@ -11,6 +11,7 @@ class MainController;
 class Protection;
 class MyPlayer;
 class ProtectionController;
+class LeaderboardScreen;
 
 namespace scenes {
 
@@ -19,6 +20,12 @@ struct MainSceneRefs {
   /// Home frame: starts a Classic run (LoadAndStartClassic) / a Challenge run (LoadChallenge).
   engine::Button* playClassicButton = nullptr;
   engine::Button* playChallengeButton = nullptr;
+  /// Home frame: opens the settings dialog (HomeController SETTINGS).
+  engine::Button* settingsButton = nullptr;
+  /// Home frame: asks for the leaderboard (MainController::ShowLeaderboard).
+  engine::Button* leaderboardButton = nullptr;
+  /// The leaderboard screen the game services open.
+  LeaderboardScreen* leaderboardScreen = nullptr;
   /// Challenge result dialog and HUD.
   engine::Button* challengeNextButton = nullptr;
   engine::Button* challengeReplayButton = nullptr;
