@@ -115,12 +115,14 @@ ParseResult ParseCommandLine(int argc, char** argv) {
   cli.add_option("--config", cl.configFile,
                  "Deployment settings file (wallet address, advert and leaderboard ids, pages).")
       ->option_text("FILE");
-  cli.add_option("--scene", cl.scene, "Scene to open: Main (the game, default) or Gallery.")
-      ->check(CLI::IsMember({"Main", "Gallery"}))
+  cli.add_option("--scene", cl.scene,
+                 "Scene to open: Splash (the splash, then the game; default), Main (the game "
+                 "at once) or Gallery (every widget, for development).")
+      ->check(CLI::IsMember({"Splash", "Main", "Gallery"}))
       ->option_text("NAME");
   cli.add_option("--autostart", cl.autostart,
                  "Development: press the home frame's Play (classic) or Challenge (challenge) "
-                 "button once the game has started.")
+                 "button once the game scene has started (after the splash).")
       ->check(CLI::IsMember({"classic", "challenge"}))
       ->option_text("MODE");
   cli.add_flag("--bot", cl.bot,
@@ -209,8 +211,8 @@ ParseResult ParseCommandLine(int argc, char** argv) {
     std::cerr << "nimbora: " << e.what() << "\n";
     return {std::nullopt, 2};
   }
-  if (!cl.autostart.empty() && cl.scene != "Main") {
-    std::cerr << "nimbora: --autostart needs the Main scene\n";
+  if (!cl.autostart.empty() && cl.scene == "Gallery") {
+    std::cerr << "nimbora: --autostart needs the game (scene Splash or Main)\n";
     return {std::nullopt, 2};
   }
   if (!cl.replayFile.empty()) {

@@ -23,8 +23,9 @@ struct CommandLine {
   /// Empty: the system's save folder.
   std::string dataDir;
   std::string configFile;
-  /// The scene to open: "Main" (the game) or "Gallery" (development).
-  std::string scene = "Main";
+  /// The scene to open: "Splash" (then the game), "Main" (the game at once)
+  /// or "Gallery" (development).
+  std::string scene = "Splash";
   /// Development: start a run as the home buttons would, "classic" or
   /// "challenge"; empty opens at home.
   std::string autostart;

@@ -50,16 +50,21 @@ bool ResolveDataDir(std::string& dir) {
   return true;
 }
 
-/// Development: presses a home button once the game has started (the tiles
-/// are built on the first frame; the button is pressed on the second).
+/// Development: presses a home button once the game scene has started (the
+/// tiles are built on its first frame; the button is pressed on the next),
+/// after the splash when there is one.
 std::function<void(int)> AutoStart(const std::string& mode) {
   if (mode.empty()) return {};
-  return [mode](int frame) {
-    if (frame != 1) return;
+  return [mode, firstFrame = -1, pressed = false](int frame) mutable {
     const scenes::MainSceneRefs* refs = scenes::CurrentMainSceneRefs();
-    engine::Button* button = !refs               ? nullptr
-                             : mode == "classic" ? refs->playClassicButton
-                                                 : refs->playChallengeButton;
+    if (pressed || !refs) return;
+    if (firstFrame < 0) {
+      firstFrame = frame;
+      return;
+    }
+    pressed = true;
+    engine::Button* button =
+        mode == "classic" ? refs->playClassicButton : refs->playChallengeButton;
     if (button) {
       button->Press();
     } else {
@@ -152,6 +157,20 @@ int RunGame(app::CommandLine cl) {
   if (!services) {
     std::cerr << "nimbora: " << error << "\n";
     return 1;
+  }
+  // Pages and documents open in the system's browser or viewer; a headless
+  // run has none, and says so instead.
+  if (cl.headless) {
+    engine.app.SetUrlOpener([](const std::string& url) {
+      engine::Log::Info("headless run: not opening {}", url);
+      return false;
+    });
+  } else {
+    engine.app.SetUrlOpener([](const std::string& url) {
+      if (SDL_OpenURL(url.c_str()) == 0) return true;
+      engine::Log::Error("the system could not open {}: {}", url, SDL_GetError());
+      return false;
+    });
   }
   scenes::RegisterGameScenes(engine, *services);
   engine.scenes.LoadScene(cl.scene);

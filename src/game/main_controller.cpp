@@ -28,6 +28,7 @@
 #include "screens/challenge_controller.h"
 #include "screens/classic_controller.h"
 #include "screens/continue_frame.h"
+#include "screens/leaderbord.h"
 #include "track/back_item.h"
 #include "track/const.h"
 #include "track/obstacle_catalogue.h"
@@ -237,7 +238,11 @@ void MainController::RateGameClick() {
 }
 
 void MainController::ShowLeaderboard() {
-  engine::Log::Debug("ShowLeaderboard: the leaderboard is not available yet");
+  if (!Leaderbord::Instance) {
+    engine::Log::Error("ShowLeaderboard: no leaderboard in this scene");
+    return;
+  }
+  Leaderbord::Instance->ShowScoresUI();
 }
 
 void MainController::CollideWithObstacle() {

@@ -1,6 +1,6 @@
 #pragma once
-// The game's scenes in build order: "Main" at index 0, then the development
-// gallery.
+// The game's scenes in build order: "Splash" at index 0, "Main" at index 1,
+// then the development gallery.
 namespace engine {
 class Engine;
 }

@@ -16,8 +16,10 @@
 #include "platform/ads/ad_network_context.h"
 #include "platform/ads/rewarded_video_ad.h"
 #include "platform/ads/secondary_ads.h"
+#include "platform/analytics/analytics.h"
 #include "platform/connectivity/connectivity.h"
 #include "platform/credentials/credential_store.h"
+#include "platform/game_services/game_services_client.h"
 #include "platform/http/http_client.h"
 #include "platform/settings/settings_store.h"
 #include "platform/vibration/vibrator.h"
@@ -88,6 +90,8 @@ bool GameServices::Init(const GameServicesOptions& options, std::string* error) 
   const std::filesystem::path dir(dataDir_);
   settings_ = platform::SettingsStore::Open((dir / kSettingsFileName).string());
   credentials_ = std::make_unique<platform::CredentialStore>(dir / kCredentialFolderName);
+  gameServicesCredentials_ = std::make_unique<platform::CredentialStore>(
+      dir / kCredentialFolderName, kGameServicesCredentialFile);
   vibrator_ = std::make_unique<platform::Vibrator>(!options.headless);
 
   engine::RendererOptions ro;
@@ -129,6 +133,12 @@ bool GameServices::Init(const GameServicesOptions& options, std::string* error) 
   secondaryAds_ = std::make_unique<platform::ads::SecondaryAds>(
       *adContext_, deployment_.secondaryAppId, deployment_.secondaryAppSignature);
   engine_.AddSystem(secondaryAds_.get());
+  gameServicesClient_ = std::make_unique<platform::GameServicesClient>(
+      *http_, *gameServicesCredentials_, deployment_.gameServicesBaseUrl);
+  engine_.AddSystem(gameServicesClient_.get());
+  analytics_ = std::make_unique<platform::Analytics>(*http_, deployment_.analyticsBaseUrl,
+                                                     deployment_.appBundleId);
+  engine_.AddSystem(analytics_.get());
   physics_ = std::make_unique<engine::PhysicsWorld>();
   engine_.AddSystem(physics_.get());
   engine::AudioDeviceOptions ao =
@@ -174,11 +184,15 @@ GameServices::~GameServices() {
   if (renderer_) engine_.RemoveSystem(renderer_.get());
   audio_.reset();  // leaves the engine's systems itself
   if (physics_) engine_.RemoveSystem(physics_.get());
+  if (analytics_) engine_.RemoveSystem(analytics_.get());
+  if (gameServicesClient_) engine_.RemoveSystem(gameServicesClient_.get());
   if (secondaryAds_) engine_.RemoveSystem(secondaryAds_.get());
   if (rewardedVideo_) engine_.RemoveSystem(rewardedVideo_.get());
   if (connectivity_) engine_.RemoveSystem(connectivity_.get());
   if (http_) engine_.RemoveSystem(http_.get());
   if (input_) engine_.RemoveSystem(input_.get());
+  analytics_.reset();
+  gameServicesClient_.reset();
   secondaryAds_.reset();
   rewardedVideo_.reset();
   adContext_.reset();

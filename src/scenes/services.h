@@ -1,8 +1,8 @@
 #pragma once
 // The services the game scenes stand on, made once by main (or a test, or a
 // benchmark) and handed to the scene builders. They take their frame turns in
-// this order: input, HTTP, connectivity, the two ad networks, physics, audio,
-// drawing. The settings
+// this order: input, HTTP, connectivity, the two ad networks, game services,
+// analytics, physics, audio, drawing. The settings
 // store backs CPrefs and the deployment settings back CUtils while these
 // services live.
 #include <map>
@@ -24,8 +24,10 @@ class Resources;
 class SpriteLibrary;
 }  // namespace engine
 namespace platform {
+class Analytics;
 class Connectivity;
 class CredentialStore;
+class GameServicesClient;
 class HttpClient;
 class SettingsStore;
 class Vibrator;
@@ -72,6 +74,8 @@ class GameServices {
   static constexpr const char* kSettingsFileName = "settings.db";
   /// Folder of the wallet credential inside the data folder.
   static constexpr const char* kCredentialFolderName = "credentials";
+  /// File of the game-services player's id and secret in that folder.
+  static constexpr const char* kGameServicesCredentialFile = "game-services-credential.json";
 
   /// Makes every service for `engine` (which must outlive them). On failure
   /// returns nullptr and a message in `error`; nothing is left bound.
@@ -100,6 +104,9 @@ class GameServices {
   engine::SpriteLibrary& sprites() const;
   platform::SettingsStore& settings() const { return *settings_; }
   platform::CredentialStore& credentials() const { return *credentials_; }
+  /// Sign-in, score reports and the leaderboard of the game services.
+  platform::GameServicesClient& gameServicesClient() const { return *gameServicesClient_; }
+  platform::Analytics& analytics() const { return *analytics_; }
   /// The device's short buzz; never touches a device in headless runs.
   platform::Vibrator& vibrator() const { return *vibrator_; }
   const platform::DeploymentSettings& deployment() const { return deployment_; }
@@ -122,6 +129,7 @@ class GameServices {
   std::shared_ptr<ObstacleCatalogue> obstacles_;
   std::unique_ptr<platform::SettingsStore> settings_;
   std::unique_ptr<platform::CredentialStore> credentials_;
+  std::unique_ptr<platform::CredentialStore> gameServicesCredentials_;
   std::unique_ptr<platform::Vibrator> vibrator_;
   std::unique_ptr<engine::InputSystem> input_;
   std::unique_ptr<platform::HttpClient> http_;
@@ -129,6 +137,8 @@ class GameServices {
   std::unique_ptr<platform::ads::AdNetworkContext> adContext_;
   std::unique_ptr<platform::ads::RewardBasedVideoAd> rewardedVideo_;
   std::unique_ptr<platform::ads::SecondaryAds> secondaryAds_;
+  std::unique_ptr<platform::GameServicesClient> gameServicesClient_;
+  std::unique_ptr<platform::Analytics> analytics_;
   std::unique_ptr<engine::PhysicsWorld> physics_;
   std::unique_ptr<engine::AudioDevice> audio_;
   std::unique_ptr<engine::Renderer> renderer_;

@@ -8,6 +8,7 @@
 #include "framework/utils/cutils.h"
 #include "game/main_controller.h"
 #include "game/vantorel_utils.h"
+#include "screens/leaderbord.h"
 
 using Vantorel::Utils;
 
@@ -47,7 +48,7 @@ void ClassicController::ResetTimeScore() {
 void ClassicController::SetBestScore() {
   if (score <= Utils::GetBestScore()) return;
   Utils::SetBestScore(score);
-  engine::Log::Debug("New best score {}; the leaderboard is not available yet", score);
+  if (Leaderbord::Instance) Leaderbord::Instance->ReportScores();
 }
 
 void ClassicController::ShowLevelAndScore(bool isShow) {

@@ -106,6 +106,18 @@ TEST(DeploymentSettings, RefusesBrokenFilesNamingTheFileAndTheField) {
          return j.dump();
        },
        "\"caFile\" names no file"},
+      {"leaderboard id with a path in it",
+       [](json j) {
+         j["leaderboardId"] = "board/../../wallet";
+         return j.dump();
+       },
+       "\"leaderboardId\" may hold only letters, digits"},
+      {"empty PDF name",
+       [](json j) {
+         j["termsPdf"] = "";
+         return j.dump();
+       },
+       "\"termsPdf\" must hold 1 to 64 characters"},
       {"number for text",
        [](json j) {
          j["caFile"] = 5;
@@ -167,6 +179,10 @@ TEST(DeploymentSettings, RefusesValuesOutsideTheirSensibleRange) {
       {"walletBaseUrl", "https://127.0.0.1/?a=b", "query"},
       {"walletBaseUrl", "https://wallet_host!/", "malformed host"},
       {"connectivityProbeUrl", "ftp://127.0.0.1/ping", "must start with https://"},
+      {"gameServicesBaseUrl", "https://127.0.0.1:8443/?x", "query"},
+      {"analyticsBaseUrl", "", "is empty"},
+      {"makerSiteUrl", "file:///etc/passwd", "must start with https://"},
+      {"walletPlayStoreUrl", "", "is empty"},
       {"connectivityProbeUrl", "https://127.0.0.1/ping#top", "fragment"},
       {"connectivityProbeUrl", "https://[::1/ping", "malformed host"},
       {"adServerUrl", "http://127.0.0.1:8443", "must start with https://"},
@@ -202,6 +218,7 @@ TEST(DeploymentSettings, AcceptsTheEdgesOfEachRangeAndDefaultsTheRequestDeadline
   doc["connectivityCacheSeconds"] = 3600;
   doc["walletBaseUrl"] = "https://wallet.example.com";
   doc["connectivityProbeUrl"] = "https://[::1]:8443/generate_204?x=1";
+  doc["makerSiteUrl"] = "";  // the splash link does nothing
   const std::string path = dir.File("settings.json");
   WriteBytes(path, doc.dump());
   DeploymentSettings s;

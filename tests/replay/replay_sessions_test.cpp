@@ -26,9 +26,10 @@ struct ProgramRun {
 /// Runs the game headless against services that never answer, with a fresh
 /// data folder in `dir`.
 ProgramRun Nimbora(const TempDir& dir, const std::string& flags) {
-  const std::string command = std::string("'") + NIMBORA_BINARY_DIR + "/src/nimbora' --headless " +
-                              "--config '" + kSessions + "offline.json' --data-dir '" +
-                              dir.File("data") + "' " + flags + " 2>&1";
+  const std::string command = std::string("'") + NIMBORA_BINARY_DIR +
+                              "/src/nimbora' --headless --scene Main " + "--config '" + kSessions +
+                              "offline.json' --data-dir '" + dir.File("data") + "' " + flags +
+                              " 2>&1";
   ProgramRun run;
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return run;

@@ -45,11 +45,14 @@ TEST_F(MainScenePauseTest, PauseStopsTheGameAndContinueResumesIt) {
   EXPECT_LT(mc().backs[1]->anchoredY(), trackY);
 }
 
-TEST_F(MainScenePauseTest, MenuReloadsTheSceneAtHomeAndRunning) {
+TEST_F(MainScenePauseTest, MenuGoesThroughTheSplashBackToTheGameAtHomeAndRunning) {
   StartClassicAndPause();
   Tap(DialogButton("Menu"));
-  Frames(80);  // the new scene has started and its splash has gone
-  ASSERT_NE(scenes::CurrentMainSceneRefs(), nullptr);
+  Frames(2);
+  EXPECT_EQ(engine_->scenes.activeScene()->buildIndex(), 0);  // the splash, running
+  EXPECT_EQ(engine_->time.timeScale, 1.0f);
+  ASSERT_TRUE(RunUntil([] { return scenes::CurrentMainSceneRefs() != nullptr; }, 420));
+  Frames(80);  // the game scene has started and its overlay has gone
   EXPECT_EQ(MainController::gameState, State::START);
   EXPECT_EQ(engine_->time.timeScale, 1.0f);
   EXPECT_TRUE(mc().startFrame->activeInHierarchy());

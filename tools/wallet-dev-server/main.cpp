@@ -1,6 +1,7 @@
-// wallet-dev-server: the local services (the rewards wallet and the ad
-// networks) for development and tests. Listens on 127.0.0.1 only. Demo account values come from
-// flags or, better (they stay out of the process list), from the environment.
+// wallet-dev-server: the local services (the rewards wallet, the ad networks,
+// game services, analytics) for development and tests. Listens on 127.0.0.1
+// only. Demo account values come from flags or, better (they stay out of the
+// process list), from the environment.
 #include <pthread.h>
 #include <CLI/CLI.hpp>
 #include <csignal>
@@ -78,6 +79,10 @@ int main(int argc, char** argv) {
   std::string primaryFailure = "none", secondaryFailure = "none";
   AddAdNetworkOptions(app, walletdev::AdsModule::kPrimary, ads.primary, primaryFailure);
   AddAdNetworkOptions(app, walletdev::AdsModule::kSecondary, ads.secondary, secondaryFailure);
+  walletdev::GameServicesOptions gameServices;
+  app.add_option("--leaderboard-id", gameServices.leaderboardIds,
+                 "Leaderboards of the game services that take scores")
+      ->capture_default_str();
   CLI11_PARSE(app, argc, argv);
   ads.primary.failure = *walletdev::ParseAdFailure(primaryFailure);
   ads.secondary.failure = *walletdev::ParseAdFailure(secondaryFailure);
@@ -100,6 +105,7 @@ int main(int argc, char** argv) {
     options.webRoot = webRoot;
     options.limits = limits;
     options.ads = ads;
+    options.gameServices = gameServices;
     walletdev::WalletServer server(options);
 
     if (!demoEmail.empty()) {

@@ -3,99 +3,33 @@
 #include <stdexcept>
 
 #include "password_hash.h"
+#include "sqlite_statement.h"
 
 namespace walletdev {
+
 namespace {
 
-// Finalises its statement however the scope is left.
-class Statement {
- public:
-  Statement(sqlite3* db, const char* sql) {
-    if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) {
-      throw std::runtime_error(std::string("SQL prepare failed: ") + sqlite3_errmsg(db));
-    }
-  }
-  ~Statement() { sqlite3_finalize(stmt_); }
-  Statement(const Statement&) = delete;
-  Statement& operator=(const Statement&) = delete;
-
-  Statement& Bind(int i, int64_t v) {
-    sqlite3_bind_int64(stmt_, i, v);
-    return *this;
-  }
-  Statement& Bind(int i, const std::string& v) {
-    sqlite3_bind_text(stmt_, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
-    return *this;
-  }
-  Statement& BindBlob(int i, const std::string& v) {
-    sqlite3_bind_blob(stmt_, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
-    return *this;
-  }
-  /// True while a row is available.
-  bool Step() {
-    int rc = sqlite3_step(stmt_);
-    if (rc == SQLITE_ROW) return true;
-    if (rc == SQLITE_DONE) return false;
-    throw std::runtime_error(std::string("SQL step failed: ") +
-                             sqlite3_errmsg(sqlite3_db_handle(stmt_)));
-  }
-  int64_t Int(int col) const { return sqlite3_column_int64(stmt_, col); }
-  std::string Text(int col) const {
-    const void* p = sqlite3_column_blob(stmt_, col);
-    int n = sqlite3_column_bytes(stmt_, col);
-    return p ? std::string(static_cast<const char*>(p), static_cast<size_t>(n)) : std::string();
-  }
-  sqlite3_stmt* get() const { return stmt_; }
-
- private:
-  sqlite3_stmt* stmt_ = nullptr;
-};
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS accounts("
+    " id INTEGER PRIMARY KEY, email TEXT NOT NULL UNIQUE COLLATE NOCASE,"
+    " salt BLOB NOT NULL, hash BLOB NOT NULL, iterations INTEGER NOT NULL,"
+    " pin INTEGER NOT NULL, balance INTEGER NOT NULL CHECK(balance >= 0));"
+    "CREATE TABLE IF NOT EXISTS tokens("
+    " token_hash TEXT PRIMARY KEY, account_id INTEGER NOT NULL REFERENCES accounts(id),"
+    " expires_at INTEGER NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS purchases("
+    " id INTEGER PRIMARY KEY, account_id INTEGER NOT NULL REFERENCES accounts(id),"
+    " amount INTEGER NOT NULL, app_bundle_id TEXT NOT NULL, created_at INTEGER NOT NULL);";
 
 }  // namespace
 
-WalletDb::WalletDb(const std::string& path, int pbkdf2Iterations) : iterations_(pbkdf2Iterations) {
-  if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-      SQLITE_OK) {
-    std::string why = db_ ? sqlite3_errmsg(db_) : "out of memory";
-    sqlite3_close(db_);
-    db_ = nullptr;
-    throw std::runtime_error("cannot open " + path + ": " + why);
-  }
-  sqlite3_busy_timeout(db_, 2000);
-  try {
-    // A file that is not a database opens fine and fails here.
-    Exec("PRAGMA quick_check");
-    Exec("PRAGMA journal_mode=WAL");
-    Exec("PRAGMA synchronous=FULL");
-    Exec(
-        "CREATE TABLE IF NOT EXISTS accounts("
-        " id INTEGER PRIMARY KEY, email TEXT NOT NULL UNIQUE COLLATE NOCASE,"
-        " salt BLOB NOT NULL, hash BLOB NOT NULL, iterations INTEGER NOT NULL,"
-        " pin INTEGER NOT NULL, balance INTEGER NOT NULL CHECK(balance >= 0));"
-        "CREATE TABLE IF NOT EXISTS tokens("
-        " token_hash TEXT PRIMARY KEY, account_id INTEGER NOT NULL REFERENCES accounts(id),"
-        " expires_at INTEGER NOT NULL);"
-        "CREATE TABLE IF NOT EXISTS purchases("
-        " id INTEGER PRIMARY KEY, account_id INTEGER NOT NULL REFERENCES accounts(id),"
-        " amount INTEGER NOT NULL, app_bundle_id TEXT NOT NULL, created_at INTEGER NOT NULL);");
-  } catch (...) {
-    sqlite3_close(db_);
-    db_ = nullptr;
-    throw;
-  }
-}
+WalletDb::WalletDb(const std::string& path, int pbkdf2Iterations)
+    : file_(path, kSchema), db_(file_.get()), iterations_(pbkdf2Iterations) {}
 
-WalletDb::~WalletDb() {
-  sqlite3_close(db_);
-}
+WalletDb::~WalletDb() = default;
 
 void WalletDb::Exec(const char* sql) {
-  char* err = nullptr;
-  if (sqlite3_exec(db_, sql, nullptr, nullptr, &err) != SQLITE_OK) {
-    std::string why = err ? err : "unknown error";
-    sqlite3_free(err);
-    throw std::runtime_error("SQL failed: " + why);
-  }
+  file_.Exec(sql);
 }
 
 int64_t WalletDb::EnsureAccount(const std::string& email, const std::string& password, int pin,

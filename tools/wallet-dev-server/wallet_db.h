@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+#include "sqlite_statement.h"
+
 namespace walletdev {
 
 struct Account {
@@ -52,6 +54,7 @@ class WalletDb {
   void Exec(const char* sql);
   std::optional<Account> LoadAccount(sqlite3_stmt* stmt);
 
+  SqliteFile file_;
   sqlite3* db_ = nullptr;
   int iterations_;
   std::mutex mutex_;

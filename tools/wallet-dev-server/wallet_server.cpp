@@ -3,46 +3,16 @@
 #include <httplib.h>
 
 #include <algorithm>
-#include <charconv>
-#include <chrono>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "analytics_module.h"
 #include "banner_png.h"
 #include "web_page_module.h"
+#include "game_services_module.h"
 
 namespace walletdev {
-namespace {
-
-int64_t NowUnix() {
-  using namespace std::chrono;
-  return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
-}
-
-void Refuse(httplib::Response& res, int status, const std::string& message) {
-  res.status = status;
-  res.set_content(nlohmann::json{{"code", status}, {"message", message}}.dump(),
-                  "application/json");
-}
-
-void Reply(httplib::Response& res, const nlohmann::json& body) {
-  res.status = 200;
-  res.set_content(body.dump(), "application/json");
-}
-
-std::string Field(const httplib::Request& req, const char* name) {
-  return req.has_param(name) ? req.get_param_value(name) : std::string();
-}
-
-std::optional<int64_t> WholeNumber(const std::string& text) {
-  int64_t v = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-  if (text.empty() || ec != std::errc{} || end != text.data() + text.size()) return std::nullopt;
-  return v;
-}
-
-}  // namespace
 
 WalletServer::WalletServer(WalletServerOptions options)
     : options_(std::move(options)),
@@ -59,6 +29,7 @@ WalletServer::WalletServer(WalletServerOptions options)
   server_->set_payload_max_length(64 * 1024);
   server_->set_read_timeout(5, 0);
   server_->set_write_timeout(5, 0);
+  server_->set_keep_alive_timeout(options_.keepAliveSeconds);
   Routes();
   if (!options_.webRoot.empty() && !MountWebPage(*server_, options_.webRoot)) {
     throw std::runtime_error("no web page folder " + options_.webRoot);
@@ -89,6 +60,11 @@ void WalletServer::Stop() {
 
 int64_t WalletServer::LimitsNow() const {
   return options_.clock ? options_.clock() : NowUnix();
+}
+
+void WalletServer::AddModule(std::unique_ptr<ServerModule> module, const ObserveRequest& observe) {
+  module->AddRoutes(*server_, observe);
+  modules_.push_back(std::move(module));
 }
 
 void WalletServer::Routes() {
@@ -190,6 +166,10 @@ void WalletServer::Routes() {
         return Refuse(res, 401, "Your session has expired. Please sign in again.");
     }
   });
+
+  // The other outside services, one module each.
+  AddModule(std::make_unique<GameServicesModule>(options_.dbPath, options_.gameServices), observe);
+  AddModule(std::make_unique<AnalyticsModule>(options_.dbPath), observe);
 
   // Unknown paths and refusals of httplib itself still get a readable body.
   server_->set_error_handler([](const httplib::Request&, httplib::Response& res) {

@@ -1,8 +1,9 @@
 #pragma once
-// The local services server: HTTPS on loopback only. The wallet (sign-in,
-// password reset, the third-party purchase, the banner picture and a ping)
-// and a module per other outside service (the ad networks). Every
-// refusal is a JSON body {"code":N,"message":"..."} with an error status.
+// The local services server: HTTPS on loopback only. Its core is the wallet
+// (sign-in, password reset, the third-party purchase, the banner picture and a
+// ping); every other outside service (the ad networks, game services,
+// analytics) has its own routes and tables. Every refusal is a JSON body
+// {"code":N,"message":"..."} with an error status.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -11,7 +12,9 @@
 
 #include "attempt_limits.h"
 #include "ads_module.h"
+#include "game_services_module.h"
 #include "password_hash.h"
+#include "server_module.h"
 #include "wallet_db.h"
 
 namespace httplib {
@@ -38,6 +41,11 @@ struct WalletServerOptions {
   std::function<int64_t()> clock;
   /// How the ad networks answer.
   AdsModuleOptions ads;
+  /// Seconds an idle connection is kept open for the next request; Stop()
+  /// waits for such connections to close.
+  int keepAliveSeconds = 5;
+  /// Game services: leaderboards and player sessions.
+  GameServicesOptions gameServices;
 };
 
 /// What a request carried, for tests that check what the client sent.
@@ -71,9 +79,19 @@ class WalletServer {
   /// Called on a worker thread with every request before it is answered.
   std::function<void(const ReceivedRequest&)> onRequest;
 
+  /// The module of type T, or nullptr (tests and seeding reach its store).
+  template <typename T>
+  T* Module() const {
+    for (const auto& m : modules_) {
+      if (auto* t = dynamic_cast<T*>(m.get())) return t;
+    }
+    return nullptr;
+  }
+
  private:
   void Routes();
   int64_t LimitsNow() const;
+  void AddModule(std::unique_ptr<ServerModule> module, const ObserveRequest& observe);
 
   WalletServerOptions options_;
   WalletDb db_;
@@ -81,6 +99,7 @@ class WalletServer {
   AdsModule ads_;
   std::string bannerPng_;
   std::unique_ptr<httplib::SSLServer> server_;
+  std::vector<std::unique_ptr<ServerModule>> modules_;
 };
 
 }  // namespace walletdev

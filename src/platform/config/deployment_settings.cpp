@@ -31,16 +31,23 @@ constexpr StringField kStringFields[] = {
     {"secondaryAppId", &DeploymentSettings::secondaryAppId},
     {"secondaryAppSignature", &DeploymentSettings::secondaryAppSignature},
     {"leaderboardId", &DeploymentSettings::leaderboardId},
+    {"gameServicesBaseUrl", &DeploymentSettings::gameServicesBaseUrl},
+    {"analyticsBaseUrl", &DeploymentSettings::analyticsBaseUrl},
     {"storePageBase", &DeploymentSettings::storePageBase},
     {"storePackageId", &DeploymentSettings::storePackageId},
     {"developerPageUrl", &DeploymentSettings::developerPageUrl},
     {"privacyPolicyUrl", &DeploymentSettings::privacyPolicyUrl},
     {"termsUrl", &DeploymentSettings::termsUrl},
+    {"makerSiteUrl", &DeploymentSettings::makerSiteUrl},
+    {"walletAppStoreUrl", &DeploymentSettings::walletAppStoreUrl},
+    {"walletPlayStoreUrl", &DeploymentSettings::walletPlayStoreUrl},
+    {"privacyPolicyPdf", &DeploymentSettings::privacyPolicyPdf},
+    {"termsPdf", &DeploymentSettings::termsPdf},
+    {"legalDocumentsFolder", &DeploymentSettings::legalDocumentsFolder},
     {"walletSignUpUrl", &DeploymentSettings::walletSignUpUrl},
     {"walletHomeUrl", &DeploymentSettings::walletHomeUrl},
     {"walletLoginStorePage", &DeploymentSettings::walletLoginStorePage},
     {"walletPinStorePage", &DeploymentSettings::walletPinStorePage},
-    {"walletAppStoreUrl", &DeploymentSettings::walletAppStoreUrl},
 };
 
 struct BoolField {
@@ -88,7 +95,25 @@ constexpr UrlField kUrlFields[] = {
     {"walletBaseUrl", &DeploymentSettings::walletBaseUrl, false},
     {"connectivityProbeUrl", &DeploymentSettings::connectivityProbeUrl, true},
     {"adServerUrl", &DeploymentSettings::adServerUrl, false},
-    {"walletAppStoreUrl", &DeploymentSettings::walletAppStoreUrl, true},
+    {"gameServicesBaseUrl", &DeploymentSettings::gameServicesBaseUrl, false},
+    {"analyticsBaseUrl", &DeploymentSettings::analyticsBaseUrl, false},
+};
+
+// Pages the game hands to the system's browser: https only, so a setting can
+// never make the opener launch a file or another program.
+struct PageField {
+  const char* name;
+  std::string DeploymentSettings::*member;
+  /// Empty turns the link off.
+  bool emptyAllowed;
+};
+
+constexpr PageField kPageFields[] = {
+    {"privacyPolicyUrl", &DeploymentSettings::privacyPolicyUrl, false},
+    {"termsUrl", &DeploymentSettings::termsUrl, false},
+    {"makerSiteUrl", &DeploymentSettings::makerSiteUrl, true},
+    {"walletAppStoreUrl", &DeploymentSettings::walletAppStoreUrl, false},
+    {"walletPlayStoreUrl", &DeploymentSettings::walletPlayStoreUrl, false},
 };
 
 // Reads an integer field within [lo, hi]; a float, a text or an out-of-range
@@ -179,6 +204,30 @@ std::string UrlProblem(const std::string& url, bool queryAllowed) {
   return {};
 }
 
+// Ids that go into request paths and file names: a short run of letters,
+// digits, ".", "_" and "-", never a path of its own.
+struct IdField {
+  const char* name;
+  std::string DeploymentSettings::*member;
+};
+
+constexpr IdField kIdFields[] = {
+    {"leaderboardId", &DeploymentSettings::leaderboardId},
+    {"privacyPolicyPdf", &DeploymentSettings::privacyPolicyPdf},
+    {"termsPdf", &DeploymentSettings::termsPdf},
+};
+
+std::string IdProblem(const std::string& id) {
+  if (id.empty() || id.size() > 64) return "must hold 1 to 64 characters";
+  if (id.front() == '.') return "must not start with a dot";
+  for (char c : id) {
+    bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+              c == '.' || c == '_' || c == '-';
+    if (!ok) return "may hold only letters, digits, \".\", \"_\" and \"-\"";
+  }
+  return {};
+}
+
 }  // namespace
 
 bool LoadDeploymentSettings(const std::string& path, DeploymentSettings& out, std::string& error) {
@@ -235,6 +284,17 @@ bool LoadDeploymentSettings(const std::string& path, DeploymentSettings& out, st
   for (const UrlField& f : kUrlFields) {
     std::string urlProblem = UrlProblem(loaded.*f.member, f.queryAllowed);
     if (!urlProblem.empty()) return fieldFail(f.name, urlProblem);
+  }
+
+  for (const PageField& f : kPageFields) {
+    const std::string& url = loaded.*f.member;
+    if (url.empty() && f.emptyAllowed) continue;
+    std::string urlProblem = UrlProblem(url, true);
+    if (!urlProblem.empty()) return fieldFail(f.name, urlProblem);
+  }
+  for (const IdField& f : kIdFields) {
+    std::string idProblem = IdProblem(loaded.*f.member);
+    if (!idProblem.empty()) return fieldFail(f.name, idProblem);
   }
 
   // The CA file is named relative to the settings file, so a checkout works

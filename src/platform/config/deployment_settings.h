@@ -35,10 +35,14 @@ struct DeploymentSettings {
   std::string primaryRewardedUnitId;
   std::string secondaryAppId;
   std::string secondaryAppSignature;
+  /// Id of the best-score leaderboard: letters, digits, ".", "_" and "-".
   std::string leaderboardId;
   /// Whether the player's consent to behavioural use of personal data is
   /// declared to the secondary ad network.
   bool adConsent = true;
+  /// Scheme and host of the game-services and analytics services.
+  std::string gameServicesBaseUrl;
+  std::string analyticsBaseUrl;
 
   // Pages opened outside the game.
   /// Store page address; a package id is appended to it.
@@ -49,6 +53,19 @@ struct DeploymentSettings {
   std::string developerPageUrl;
   std::string privacyPolicyUrl;
   std::string termsUrl;
+  /// The maker's web site, linked from the splash screen; empty hides nothing
+  /// but makes the link do nothing.
+  std::string makerSiteUrl;
+  /// The wallet app's pages in the two phone app stores (the splash buttons;
+  /// the house banner's tap opens the first).
+  std::string walletAppStoreUrl;
+  std::string walletPlayStoreUrl;
+  /// Names of the privacy policy and terms PDFs in the game's "legal"
+  /// resources, without ".pdf".
+  std::string privacyPolicyPdf;
+  std::string termsPdf;
+  /// Where the desktop build writes the opened PDFs; empty: the save folder.
+  std::string legalDocumentsFolder;
   /// Pages of the wallet service offered from the wallet screens.
   std::string walletSignUpUrl;
   std::string walletHomeUrl;
@@ -56,8 +73,6 @@ struct DeploymentSettings {
   /// PIN panel (they may name different store entries).
   std::string walletLoginStorePage;
   std::string walletPinStorePage;
-  /// The wallet app's page in the phone's app store (the house banner's tap).
-  std::string walletAppStoreUrl;
 };
 
 }  // namespace platform

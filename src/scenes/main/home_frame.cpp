@@ -1,6 +1,6 @@
 // The home (start) frame: the title, the two buttons that start a Classic and
 // a Challenge run, the leaderboard, rating, shop and guide buttons, the sound
-// and music switches and the star balance.
+// and music switches, the settings button and the star balance.
 #include "engine/game_object.h"
 #include "engine/render/button.h"
 #include "engine/render/image.h"
@@ -14,6 +14,7 @@
 #include "player/protection.h"
 #include "scenes/main/hud_labels.h"
 #include "scenes/main/main_build.h"
+#include "screens/home_controller.h"
 
 namespace scenes::main_scene {
 
@@ -78,6 +79,12 @@ void BuildHomeFrame(Build& b) {
   RoundSwitch<ButtonMusicToggle>(b, top, "Music", "ui/icon/music_on", "ui/icon/music_off",
                                  {-270, 60});
   StarGroup(b, top, "Star", {390, 60});
+  // The settings panel: the switches again, and the privacy policy and terms.
+  engine::Button* settings =
+      b.ui.IconButton(top, "Settings", "purple", "settings", {-110, 60}, 140);
+  auto* home = settings->gameObject().AddComponent<HomeController>();
+  ui::OnClick(settings, [home] { home->OnClick(HomeController::SETTINGS); });
+  b.refs.settingsButton = settings;
 
   engine::Button* leaderboard =
       b.ui.IconButton(frame, "Leaderboard", "blue", "leaderboard", {-380, -560}, 160);
@@ -85,6 +92,7 @@ void BuildHomeFrame(Build& b) {
     Sound::PlayDefaultClick();
     mc->ShowLeaderboard();
   });
+  b.refs.leaderboardButton = leaderboard;
   engine::Button* rate = b.ui.IconButton(frame, "Rate", "red", "rate", {-380, -760}, 160);
   ui::OnClick(rate, [mc] {
     Sound::PlayDefaultClick();

@@ -17,6 +17,8 @@ class GameObject;
 class Scene;
 }  // namespace engine
 
+class OpenPDF;
+
 namespace scenes {
 
 class GameServices;
@@ -62,6 +64,8 @@ struct Build {
   /// The rope's far end, which rides on the shield.
   engine::GameObject* ropeEnd = nullptr;
   engine::GameObject* flame = nullptr;
+  /// Opens the privacy policy and the terms (the settings dialog's buttons).
+  OpenPDF* legal = nullptr;
 
   std::shared_ptr<engine::Sprite> Sprite(const std::string& name) const {
     return ui.sprites.Get(name);
@@ -113,6 +117,7 @@ void BuildFlashAndSplash(Build& b);
 void BuildPopups(Build& b);
 void BuildContinueFrame(Build& b);
 void BuildAdverts(Build& b);
+void BuildLeaderboardScreen(Build& b);
 
 }  // namespace main_scene
 }  // namespace scenes

@@ -9,6 +9,8 @@
 #include "engine/scene.h"
 #include "game/main_controller.h"
 #include "platform/connectivity/connectivity.h"
+#include "scenes/common/leaderbord_object.h"
+#include "scenes/common/legal_documents_object.h"
 #include "scenes/main/main_build.h"
 #include "scenes/main/main_scene_keeper.h"
 #include "scenes/services.h"
@@ -44,6 +46,8 @@ void BuildMainScene(engine::Scene& scene, GameServices& services) {
   platform::Connectivity* connectivity = &services.connectivity();
   b.mc->hasVerifiedConnection = [connectivity] { return connectivity->HasVerifiedConnection(); };
   b.refs.controller = b.mc;
+  AddLeaderbord(scene, services);
+  b.legal = AddLegalDocuments(scene, services);
 
   main_scene::BuildAudio(b);
   main_scene::BuildTrack(b);
@@ -62,6 +66,7 @@ void BuildMainScene(engine::Scene& scene, GameServices& services) {
   main_scene::BuildChallengeResult(b);
   main_scene::BuildAllCompletedFrame(b);
   main_scene::BuildContinueFrame(b);
+  main_scene::BuildLeaderboardScreen(b);
   main_scene::BuildFlashAndSplash(b);
   main_scene::BuildPopups(b);
   main_scene::BuildAdverts(b);

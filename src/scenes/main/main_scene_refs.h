@@ -19,6 +19,7 @@ class RewardBasedVideoAd;
 class SecondaryAds;
 }  // namespace platform::ads
 class PauseController;
+class LeaderboardScreen;
 
 namespace scenes {
 
@@ -27,6 +28,12 @@ struct MainSceneRefs {
   /// Home frame: starts a Classic run (LoadAndStartClassic) / a Challenge run (LoadChallenge).
   engine::Button* playClassicButton = nullptr;
   engine::Button* playChallengeButton = nullptr;
+  /// Home frame: opens the settings dialog (HomeController SETTINGS).
+  engine::Button* settingsButton = nullptr;
+  /// Home frame: asks for the leaderboard (MainController::ShowLeaderboard).
+  engine::Button* leaderboardButton = nullptr;
+  /// The leaderboard screen the game services open.
+  LeaderboardScreen* leaderboardScreen = nullptr;
   /// Challenge result dialog and HUD.
   engine::Button* challengeNextButton = nullptr;
   engine::Button* challengeReplayButton = nullptr;

@@ -14,16 +14,20 @@
 #include "engine/render/text.h"
 #include "engine/render/toggle.h"
 #include "engine/scene.h"
+#include "framework/audio/sound.h"
 #include "framework/dialogs/dialog_controller.h"
 #include "framework/dialogs/dialog_overlay.h"
 #include "framework/dialogs/ok_dialog.h"
 #include "framework/dialogs/pause_dialog.h"
+#include "framework/dialogs/settings_dialog.h"
 #include "framework/dialogs/yes_no_dialog.h"
 #include "framework/fader/screen_fader.h"
 #include "framework/toast/toast.h"
 #include "game/main_controller.h"
 #include "scenes/common/popup_animations.h"
 #include "scenes/main/main_build.h"
+#include "scenes/services.h"
+#include "screens/open_pdf.h"
 
 namespace scenes::main_scene {
 
@@ -154,6 +158,53 @@ Template OkTemplate(SpriteLibrary& sprites) {
   };
 }
 
+Template SettingsTemplate(SpriteLibrary& sprites, OpenPDF* legal,
+                          const platform::DeploymentSettings& settings) {
+  return [&sprites, legal, &settings](Scene& scene, GameObject* parent) {
+    const ui::Builder ui{scene, sprites};
+    GameObject* root = DialogRoot(scene, parent, "Settings Dialog");
+    auto* dialog = DialogOn<SettingsDialog>(root);
+    GameObject* panel = ui.Element(root, "Panel", {0, 40}, {860, 1260});
+    ui.Picture(panel, "ui/panel");
+    ui.Label(panel, "Title", {0, 490}, {760, 120}, "SETTINGS", 88, TextAnchor::kMiddleCenter,
+             ui::kTextGold);
+    dialog->music = Switch(ui, panel, "Music", "Music", {0, 310});
+    dialog->sound = Switch(ui, panel, "Sound", "Sound", {0, 160});
+    for (Toggle* t : {dialog->music, dialog->sound}) {
+      t->onValueChanged.AddListener([dialog](bool) { dialog->OnToggleChanged(); });
+    }
+    // The documents the game carries, and the same on the maker's site.
+    Button* privacy =
+        ui.TextButton(panel, "PrivacyPolicy", "blue", {0, -10}, {620, 130}, "PRIVACY POLICY", 50);
+    privacy->onClick.AddListener([legal, &settings] {
+      Sound::PlayDefaultClick();
+      legal->Openpdffiles(settings.privacyPolicyPdf);
+    });
+    Button* terms =
+        ui.TextButton(panel, "TermsOfUse", "blue", {0, -160}, {620, 130}, "TERMS OF USE", 50);
+    terms->onClick.AddListener([legal, &settings] {
+      Sound::PlayDefaultClick();
+      legal->Openpdffiles(settings.termsPdf);
+    });
+    ui.Label(panel, "OnTheWeb", {0, -275}, {760, 60}, "On the web:", 40);
+    Button* privacyWeb =
+        ui.TextButton(panel, "PrivacyPolicyWeb", "purple", {-165, -365}, {310, 100}, "Privacy", 44);
+    privacyWeb->onClick.AddListener([legal] {
+      Sound::PlayDefaultClick();
+      legal->PrivacyPolicyBtn();
+    });
+    Button* termsWeb =
+        ui.TextButton(panel, "TermsOfUseWeb", "purple", {165, -365}, {310, 100}, "Terms", 44);
+    termsWeb->onClick.AddListener([legal] {
+      Sound::PlayDefaultClick();
+      legal->TermsOfUseBtn();
+    });
+    Button* close = ui.TextButton(panel, "Close", "green", {0, -510}, {440, 140}, "CLOSE", 60);
+    close->onClick.AddListener([dialog] { dialog->CloseClick(); });
+    return root;
+  };
+}
+
 void BuildDialogs(Build& b) {
   GameObject* overlayObject = b.scene.CreateObject("Dialog Overlay");
   overlayObject->AddComponent<RectTransform>()->StretchToParent();
@@ -168,6 +219,8 @@ void BuildDialogs(Build& b) {
   controller->baseDialogs[static_cast<size_t>(DialogType::Pause)] = PauseTemplate(b.ui.sprites);
   controller->baseDialogs[static_cast<size_t>(DialogType::YesNo)] = YesNoTemplate(b.ui.sprites);
   controller->baseDialogs[static_cast<size_t>(DialogType::Ok)] = OkTemplate(b.ui.sprites);
+  controller->baseDialogs[static_cast<size_t>(DialogType::Settings)] =
+      SettingsTemplate(b.ui.sprites, b.legal, b.services.deployment());
 
   // The game stands still while the pause dialog is up.
   MainController* mc = b.mc;

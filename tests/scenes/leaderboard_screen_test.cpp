@@ -1,0 +1,119 @@
+// The leaderboard screen of the real Main scene against the local services
+// server over TLS: its rows with the player's own marked, and each state.
+#include "screens/leaderboard_screen.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/render/image.h"
+#include "engine/render/text.h"
+#include "platform/connectivity/connectivity.h"
+#include "platform/game_services/game_services_client.h"
+#include "scenes/main_scene_fixture.h"
+#include "screens/leaderbord.h"
+#include "wallet/local_server.h"
+
+namespace scenes_test {
+namespace {
+
+using ScreenState = LeaderboardScreen::State;
+constexpr const char* kBoard = "local-dev-leaderboard";
+
+// Made before the scene's services, which point at it.
+struct ServerHolder {
+  testing_support::TempDir serverDir{"leaderboard-server"};
+  testsupport::LocalServer server{serverDir.File("services.db")};
+};
+
+class LeaderboardScreenTest : public ServerHolder, public MainSceneTest {
+ protected:
+  LeaderboardScreenTest() : MainSceneTest(server.Settings()) {}
+
+  LeaderboardScreen& screen() const { return *refs().leaderboardScreen; }
+  bool SignedIn() const { return services_->gameServicesClient().IsAuthenticated(); }
+  /// Main at home with the player signed in (a second after start).
+  void LoadSignedIn() {
+    LoadMain();
+    ASSERT_TRUE(RunUntil([&] { return SignedIn(); }, 600));
+  }
+  void WaitForAnswer() {
+    ASSERT_TRUE(RunUntil([&] { return screen().state() != ScreenState::kLoading; }, 600));
+  }
+};
+
+TEST_F(LeaderboardScreenTest, TheTopTwentyShowWithThePlayersOwnRowMarked) {
+  auto& gs = server.gameServices();
+  for (int i = 0; i < 25; ++i) gs.SubmitScore(kBoard, gs.RegisterPlayer().id, 1000 - i * 10);
+  LoadSignedIn();
+  Vantorel::Utils::SetBestScore(905);
+  Leaderbord::Instance->ReportScores();
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        return server.Count(std::string("POST /games/v1/leaderboards/") + kBoard + "/scores") == 1;
+      },
+      600));
+  Frames(10);
+
+  Tap(refs().leaderboardButton);
+  EXPECT_TRUE(screen().frame->activeInHierarchy());
+  WaitForAnswer();
+  ASSERT_EQ(screen().state(), ScreenState::kShown);
+  int shown = 0, own = 0;
+  for (const auto& row : screen().rows) {
+    if (!row.root->activeInHierarchy()) continue;
+    ++shown;
+    if (row.name->text.find("(you)") != std::string::npos) {
+      ++own;
+      EXPECT_EQ(row.rank->text, "#11");
+      EXPECT_EQ(row.score->text, "905");
+      EXPECT_GT(row.plate->color.r, 0.9f);  // the gold plate
+    }
+  }
+  EXPECT_EQ(shown, 20);
+  EXPECT_EQ(own, 1);
+  EXPECT_EQ(screen().rows[0].score->text, "1000");
+  EXPECT_FALSE(screen().status->gameObject().activeInHierarchy());
+  Tap(screen().closeButton);
+  EXPECT_FALSE(screen().frame->activeInHierarchy());
+}
+
+TEST_F(LeaderboardScreenTest, LoadingEmptyOfflineSignedOutAndFailedEachSayWhatIsGoingOn) {
+  LoadMain();
+  ASSERT_TRUE(RunUntil([&] { return services_->connectivity().IsReachable(); }, 30));
+  // Before the sign-in: the player is told, and may try again.
+  screen().Open();
+  Frames(2);
+  EXPECT_EQ(screen().state(), ScreenState::kSignedOut);
+  EXPECT_EQ(screen().status->text, LeaderboardScreen::kSignedOutText);
+  EXPECT_TRUE(screen().retryButton->gameObject().activeInHierarchy());
+
+  ASSERT_TRUE(RunUntil([&] { return SignedIn(); }, 600));
+  screen().Retry();
+  EXPECT_EQ(screen().state(), ScreenState::kLoading);
+  EXPECT_EQ(screen().status->text, LeaderboardScreen::kLoadingText);
+  WaitForAnswer();
+  EXPECT_EQ(screen().state(), ScreenState::kEmpty);
+  EXPECT_EQ(screen().status->text, LeaderboardScreen::kEmptyText);
+
+  screen().leaderBoardId = "no-such-board";  // the service refuses it
+  screen().Retry();
+  WaitForAnswer();
+  EXPECT_EQ(screen().state(), ScreenState::kFailed);
+  EXPECT_EQ(screen().status->text, LeaderboardScreen::kFailedText);
+
+  screen().hasNetwork = [] { return false; };
+  screen().Retry();
+  EXPECT_EQ(screen().state(), ScreenState::kOffline);
+  EXPECT_EQ(screen().status->text, LeaderboardScreen::kOfflineText);
+
+  // Closed while loading: the late answer changes nothing.
+  screen().hasNetwork = [] { return true; };
+  screen().leaderBoardId = kBoard;
+  screen().Retry();
+  screen().Close();
+  Frames(60);
+  EXPECT_EQ(screen().state(), ScreenState::kClosed);
+  EXPECT_FALSE(screen().frame->activeInHierarchy());
+}
+
+}  // namespace
+}  // namespace scenes_test
