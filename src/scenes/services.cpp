@@ -117,7 +117,9 @@ bool GameServices::Init(const GameServicesOptions& options, std::string* error) 
   engine_.AddSystem(input_.get());
   http_ = std::make_unique<platform::HttpClient>(deployment_);
   engine_.AddSystem(http_.get());
-  connectivity_ = std::make_unique<platform::Connectivity>(*http_, deployment_);
+  connectivity_ = std::make_unique<platform::Connectivity>(
+      *http_, deployment_.connectivityProbeUrl, deployment_.connectivityCacheSeconds,
+      options.deviceNetwork ? options.deviceNetwork() : nullptr);
   engine_.AddSystem(connectivity_.get());
   adContext_ = std::make_unique<platform::ads::AdNetworkContext>();
   adContext_->engine = &engine_;

@@ -5,6 +5,7 @@
 // analytics, physics, audio, drawing. The settings
 // store backs CPrefs and the deployment settings back CUtils while these
 // services live.
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 #include "art/sounds.h"
 #include "engine/audio/audio_clip.h"
 #include "platform/config/deployment_settings.h"
+#include "platform/connectivity/device_network.h"
 
 namespace engine {
 class AudioDevice;
@@ -60,6 +62,9 @@ struct GameServicesOptions {
   /// The installed obstacle catalogue when the caller has read it already
   /// (see ReadInstalledObstacles); null: read from the engine's assets.
   std::shared_ptr<ObstacleCatalogue> obstacles;
+  /// Makes the device's own network state; unset: the system's (tests stand
+  /// in a device that has no network, which this machine cannot be made).
+  std::function<std::unique_ptr<platform::DeviceNetwork>()> deviceNetwork;
 };
 
 /// Reads the obstacle group templates the game is installed with. A damaged

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -32,7 +33,11 @@ using State = MainController::GameState;
 class MainSceneTest : public ::testing::Test {
  protected:
   /// `deployment` points the services somewhere (default: nowhere).
-  explicit MainSceneTest(platform::DeploymentSettings deployment = {}) {
+  /// `deviceNetwork` stands in the device's own network state (default: the
+  /// system's).
+  explicit MainSceneTest(
+      platform::DeploymentSettings deployment = {},
+      std::function<std::unique_ptr<platform::DeviceNetwork>()> deviceNetwork = {}) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     engine::EngineOptions eo;
@@ -43,6 +48,7 @@ class MainSceneTest : public ::testing::Test {
     so.dataDir = dir_.File("data");
     so.recordAudio = true;
     so.deployment = std::move(deployment);
+    so.deviceNetwork = std::move(deviceNetwork);
     std::string error;
     services_ = scenes::GameServices::Create(*engine_, so, &error);
     EXPECT_TRUE(services_) << error;

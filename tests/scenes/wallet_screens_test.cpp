@@ -1,6 +1,7 @@
 // The wallet screens through the real scene against the real local wallet
 // service over TLS on 127.0.0.1: sign-in by typing, the PIN keypad, the
 // exchange and its star grant, and the failures a player can meet.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "engine/render/toggle.h"
 #include "framework/toast/toast.h"
 #include "main_scene_fixture.h"
+#include "platform/connectivity/device_network.h"
 #include "platform/credentials/credential_store.h"
 #include "platform/http/http_client.h"
 #include "platform/settings/settings_store.h"
@@ -66,10 +68,20 @@ class LocalWalletService {
   platform::DeploymentSettings deployment;
 };
 
+/// A device with no network of any kind (no interface up but loopback).
+class NoNetwork final : public platform::DeviceNetwork {
+ public:
+  bool HasNetwork() const override { return false; }
+};
+using DeviceFactory = std::function<std::unique_ptr<platform::DeviceNetwork>()>;
+
 class WalletScreensTest : protected LocalWalletService, public MainSceneTest {
  protected:
   explicit WalletScreensTest(bool probeReachable = true)
-      : LocalWalletService(probeReachable), MainSceneTest(deployment) {}
+      : LocalWalletService(probeReachable),
+        MainSceneTest(deployment, probeReachable ? DeviceFactory{} : DeviceFactory{[] {
+                        return std::make_unique<NoNetwork>();
+                      }}) {}
 
   const scenes::WalletSceneRefs& w() const { return refs().wallet; }
 

@@ -4,10 +4,12 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <type_traits>
 
 namespace app {
 
@@ -48,12 +50,25 @@ T Integer(std::string_view word, const char* what, T min, T max) {
   return value;
 }
 
+// strtod rather than from_chars: the browser build's C++ library has no
+// from_chars for floating point. Only plain decimal notation is taken, so the
+// locale's decimal point never comes into it (the game runs in the C locale).
 template <typename T>
 T Decimal(std::string_view word, const char* what, T min, T max) {
+  const bool plain = !word.empty() && word.size() < 64 &&
+                     word.find_first_not_of("0123456789+-.eE") == std::string_view::npos;
+  const std::string text(plain ? word : std::string_view{});
+  char* end = nullptr;
   T value{};
-  auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
-  if (ec != std::errc() || end != word.data() + word.size() || !std::isfinite(value) ||
-      value < min || value > max) {
+  if (plain) {
+    if constexpr (std::is_same_v<T, float>) {
+      value = std::strtof(text.c_str(), &end);
+    } else {
+      value = static_cast<T>(std::strtod(text.c_str(), &end));
+    }
+  }
+  if (!plain || end != text.c_str() + text.size() || !std::isfinite(value) || value < min ||
+      value > max) {
     throw LineError{
         fmt::format("{} must be a number from {} to {}, not \"{}\"", what, min, max, word)};
   }

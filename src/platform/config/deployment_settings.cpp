@@ -249,7 +249,8 @@ bool LoadDeploymentSettings(const std::string& path, DeploymentSettings& out, st
   json root;
   try {
     root = json::parse(text);
-  } catch (const json::parse_error& e) {
+  } catch (const json::exception& e) {
+    // Not only syntax: a number too large for any type is refused here too.
     return fail(std::string("not valid JSON: ") + e.what());
   }
   if (!root.is_object()) return fail("must hold a JSON object");
