@@ -26,6 +26,12 @@ constexpr const char* kSessions = "POST /games/v1/sessions";
 constexpr const char* kScores = "POST /games/v1/leaderboards/local-dev-leaderboard/scores";
 constexpr const char* kEvents = "POST /analytics/v1/events";
 
+/// A device with no network of any kind (no interface up but loopback).
+class NoNetwork final : public platform::DeviceNetwork {
+ public:
+  bool HasNetwork() const override { return false; }
+};
+
 class LeaderbordTest : public ::testing::Test {
  protected:
   LeaderbordTest() {
@@ -47,7 +53,11 @@ class LeaderbordTest : public ::testing::Test {
     scenes::GameServicesOptions so;
     so.dataDir = dir.File("data");
     so.deployment = server.Settings();
-    if (!online) so.deployment.connectivityProbeUrl = "https://127.0.0.1:1/api/v1/ping";
+    if (!online) {
+      so.deployment.connectivityProbeUrl = "https://127.0.0.1:1/api/v1/ping";
+      // The device itself has no network either.
+      so.deviceNetwork = [] { return std::make_unique<NoNetwork>(); };
+    }
     if (!gameServicesHost.empty()) so.deployment.gameServicesBaseUrl = gameServicesHost;
     std::string error;
     services = scenes::GameServices::Create(*engine_, so, &error);
