@@ -1,7 +1,5 @@
 #include "player/protection.h"
 
-#include <limits>
-
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/physics/circle_collider_2d.h"
@@ -13,8 +11,7 @@
 #include "engine/time.h"
 #include "engine/transform.h"
 #include "framework/audio/sound.h"
-#include "framework/prefs/cprefs.h"
-#include "game/pref_keys.h"
+#include "screens/currency_controller.h"
 
 void Protection::Awake() {
   rb = gameObject().GetComponent<engine::Rigidbody2D>();
@@ -67,9 +64,6 @@ void Protection::OnTriggerEnter2D(engine::Collider2D& other) {
   // it must not pay twice.
   if (!ruby.CompareTag("Ruby") || ruby.destroyPending()) return;
   if (Sound::instance) Sound::instance->Stars(Sound::Others::Stars);
-  // A balance already at the top of the range stays there instead of wrapping
-  // round to a negative one.
-  const int balance = CPrefs::GetInt(PrefKeys::CURRENCY, 0);
-  if (balance < std::numeric_limits<int>::max()) CPrefs::SetInt(PrefKeys::CURRENCY, balance + 1);
+  CurrencyController::CreditBalance(1);
   scene().Destroy(&ruby);
 }

@@ -48,6 +48,11 @@ void APIManager::Bind(platform::HttpClient& httpClient, platform::CredentialStor
   API_END_POINT = base + "/api/v1";
 }
 
+std::string APIManager::FailureText(const platform::HttpRequest& request) {
+  if (auto refusal = RequestError::FromJson(request.body())) return refusal->message;
+  return request.status() > 0 ? kServiceUnavailableText : kNoReplyText;
+}
+
 bool APIManager::CanSend(const Callback& Fail) {
   if (http && credentials && gameObject().activeInHierarchy() && !gameObject().destroyPending()) {
     return true;
@@ -107,8 +112,7 @@ engine::Routine APIManager::CallLogin(std::string email, std::string pass, Callb
     if (Success) Success("Login success");
   } else {
     Log::Error("Erro: {}", request->error());
-    auto refusal = RequestError::FromJson(request->body());
-    if (Fail) Fail(refusal ? refusal->message : kNoReplyText);
+    if (Fail) Fail(FailureText(*request));
   }
 }
 
@@ -125,8 +129,7 @@ engine::Routine APIManager::CallForgot(std::string email, Callback Success, Call
     if (Success) Success(reply->message);
   } else {
     Log::Error("Erro: {}", request->error());
-    auto refusal = RequestError::FromJson(request->body());
-    if (Fail) Fail(refusal ? refusal->message : kNoReplyText);
+    if (Fail) Fail(FailureText(*request));
   }
 }
 
@@ -140,12 +143,14 @@ engine::Routine APIManager::CallExchange(int amount, long long pin, Callback Suc
       {{"Authorization", token}, {"Content-Type", "application/x-www-form-urlencoded"}});
   token.clear();
   co_await platform::Await(request);
-  if (request->ok()) {
+  // An accepted status means the service took the money: a success whatever
+  // became of the body (over the cap, cut short), or the player may pay twice.
+  if (request->status() >= 200 && request->status() < 300) {
     if (Success) Success("Success");
     Log::Debug("Text access: {}", request->body());
   } else {
     auto refusal = RequestError::FromJson(request->body());
-    if (Fail) Fail(refusal ? refusal->message : kNoReplyText);
+    if (Fail) Fail(FailureText(*request));
     if (refusal) {
       Log::Error("Erro: {} message {}", refusal->code, refusal->message);
     } else {

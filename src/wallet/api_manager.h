@@ -12,6 +12,7 @@
 
 namespace platform {
 class HttpClient;
+class HttpRequest;
 class CredentialStore;
 struct DeploymentSettings;
 }  // namespace platform
@@ -34,6 +35,10 @@ class APIManager : public engine::Behaviour {
       "Signed in, but the sign-in could not be saved on this device. Please try again.";
   static constexpr const char* kBadPinText = "The PIN must be a number.";
   static constexpr const char* kUnavailableText = "The wallet is not available right now.";
+  /// The service answered, but with a failure it did not explain (a 5xx, a
+  /// refusal whose body cannot be read).
+  static constexpr const char* kServiceUnavailableText =
+      "The wallet service is not available right now. Please try again later.";
 
   /// Cached instance; when empty, the first live APIManager is taken and kept.
   static APIManager* myInstance;
@@ -64,6 +69,9 @@ class APIManager : public engine::Behaviour {
   engine::Routine CallLogin(std::string email, std::string pass, Callback Success, Callback Fail);
   engine::Routine CallForgot(std::string email, Callback Success, Callback Fail);
   engine::Routine CallExchange(int amount, long long pin, Callback Success, Callback Fail);
+  /// The text for a failed request: the service's own refusal when it sent a
+  /// readable one, else whether the service answered at all.
+  static std::string FailureText(const platform::HttpRequest& request);
   /// False (after calling `Fail`) when the request cannot be started here.
   bool CanSend(const Callback& Fail);
 

@@ -129,6 +129,9 @@ void InputField::OnKeyDown(int key) {
     onValueChanged.Invoke(text_);
   } else if (key == Key::kReturn || key == 0x4000'0058 /* keypad enter */) {
     DeactivateInputField();
+    onSubmit.Invoke(text_);
+  } else if (key == Key::kTab) {
+    onTab.Invoke();
   }
 }
 

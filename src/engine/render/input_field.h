@@ -1,7 +1,8 @@
 #pragma once
 // A one-line text entry: a click focuses it, typed text is appended up to
 // `characterLimit` characters (0: no limit), Backspace removes the last
-// character and Enter ends the edit. Password fields show a bullet per
+// character, Enter ends the edit (and submits it) and Tab asks for the next
+// field. Password fields show a bullet per
 // character; number fields take digits only. The shown text goes to
 // `textComponent` with rich text off, so typed tags show as typed.
 #include <string>
@@ -35,6 +36,10 @@ class InputField : public Selectable, public IPointerClickHandler, public ITextI
   Event<const std::string&> onValueChanged;
   /// When an edit ends (Enter or focus lost), with the text.
   Event<const std::string&> onEndEdit;
+  /// Enter was pressed in the field (after the edit ended), with the text.
+  Event<const std::string&> onSubmit;
+  /// Tab was pressed in the field; Shift-Tab is not told apart.
+  Event<> onTab;
 
   ~InputField() override;
 

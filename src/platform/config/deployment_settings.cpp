@@ -37,6 +37,8 @@ constexpr StringField kStringFields[] = {
     {"termsUrl", &DeploymentSettings::termsUrl},
     {"walletSignUpUrl", &DeploymentSettings::walletSignUpUrl},
     {"walletHomeUrl", &DeploymentSettings::walletHomeUrl},
+    {"walletLoginStorePage", &DeploymentSettings::walletLoginStorePage},
+    {"walletPinStorePage", &DeploymentSettings::walletPinStorePage},
 };
 
 // A whole-number field and the values that make sense for it. A field with a

@@ -47,6 +47,10 @@ struct DeploymentSettings {
   /// Pages of the wallet service offered from the wallet screens.
   std::string walletSignUpUrl;
   std::string walletHomeUrl;
+  /// The wallet app's store pages offered by the sign-in panel and by the
+  /// PIN panel (they may name different store entries).
+  std::string walletLoginStorePage;
+  std::string walletPinStorePage;
 };
 
 }  // namespace platform

@@ -9,12 +9,12 @@
 #include "engine/scene.h"
 #include "framework/buttons/scene_buttons.h"
 #include "game/main_controller.h"
-#include "game/pref_keys.h"
 #include "platform/connectivity/connectivity.h"
 #include "scenes/main/hud_labels.h"
 #include "scenes/main/main_build.h"
 #include "scenes/services.h"
 #include "screens/classic_controller.h"
+#include "screens/currency_ballance.h"
 
 namespace scenes::main_scene {
 
@@ -27,7 +27,7 @@ engine::GameObject* StarGroup(Build& b, engine::GameObject* parent, const std::s
   b.ui.PictureElement(group, "Star", "star", {-78, 2}, {84, 84});
   engine::Text* count = b.ui.Label(group, "Count", {36, 2}, {150, 90}, "0", 52,
                                    TextAnchor::kMiddleCenter, ui::kTextGold);
-  count->gameObject().AddComponent<StoredNumberLabel>()->key = PrefKeys::CURRENCY;
+  count->gameObject().AddComponent<CurrencyBallance>();
   return group;
 }
 

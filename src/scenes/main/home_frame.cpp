@@ -92,6 +92,7 @@ void BuildHomeFrame(Build& b) {
   });
   engine::Button* shop = b.ui.IconButton(frame, "Shop", "green", "shop", {380, -560}, 160);
   ui::OnClick(shop, [mc] { mc->ShowShop(); });
+  b.refs.shop.openButton = shop;
   engine::Button* guide = CaptionRoundButton(b, frame, "Guide", "orange", "?", {380, -760});
   ui::OnClick(guide, [mc] { mc->ShowGuide(); });
 }

@@ -37,6 +37,7 @@ enum WorldLayer : int {
 /// Canvas sorting orders above the main canvas.
 enum CanvasLayer : int {
   kMainCanvas = 0,
+  kWalletCanvas = 5,
   kOverlayCanvas = 10,
   kDialogCanvas = 20,
   kToastCanvas = 30,
@@ -69,6 +70,11 @@ struct Build {
 engine::GameObject* StarGroup(Build& b, engine::GameObject* parent, const std::string& name,
                               engine::Vec2 pos);
 
+/// A full-screen frame that takes every touch, with a panel of 900 x 1400 and
+/// its title.
+engine::GameObject* FramePanel(Build& b, const char* name, const char* title,
+                               engine::GameObject** panelOut);
+
 // The areas, in the order the scene builder calls them.
 void BuildAudio(Build& b);
 void BuildTrack(Build& b);
@@ -78,9 +84,16 @@ void BuildShield(Build& b);
 void BuildCanvas(Build& b);
 void BuildClassicHud(Build& b);
 void BuildChallengeHud(Build& b);
+/// The wallet client, the exchange controller, the star grant and the
+/// sign-in and PIN panels (on their own canvas over the frames).
+void BuildWallet(Build& b);
 void BuildHomeFrame(Build& b);
 void BuildGuideFrame(Build& b);
 void BuildShopFrame(Build& b);
+/// The shop's star-store tab: the wallet exchange and sign-in buttons.
+void BuildStarStore(Build& b, engine::GameObject* panel);
+/// The home frame's wallet sign-in prompt, shown while no sign-in is stored.
+void BuildLoginPrompt(Build& b, engine::GameObject* homeFrame);
 void BuildChallengeResult(Build& b);
 void BuildAllCompletedFrame(Build& b);
 void BuildFlashAndSplash(Build& b);

@@ -54,9 +54,11 @@ void BuildMainScene(engine::Scene& scene, GameServices& services) {
   main_scene::BuildShield(b);
   main_scene::BuildClassicHud(b);
   main_scene::BuildChallengeHud(b);
+  main_scene::BuildWallet(b);
   main_scene::BuildHomeFrame(b);
   main_scene::BuildGuideFrame(b);
   main_scene::BuildShopFrame(b);
+  main_scene::BuildLoginPrompt(b, b.mc->startFrame);
   main_scene::BuildChallengeResult(b);
   main_scene::BuildAllCompletedFrame(b);
   main_scene::BuildFlashAndSplash(b);

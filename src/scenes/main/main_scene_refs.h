@@ -2,6 +2,8 @@
 // The objects of the loaded Main scene that tools outside the game reach: the
 // autoplay bot presses the buttons a player would press and reads the world it
 // plays in, the run report reads the controller. Filled by the scene builder.
+#include "scenes/main/shop_scene_refs.h"
+
 namespace engine {
 class Button;
 class GameObject;
@@ -31,6 +33,9 @@ struct MainSceneRefs {
   MyPlayer* player = nullptr;
   /// Parent of the obstacle groups (world position (0, -9.6)).
   engine::Transform* spawnRegion = nullptr;
+  /// The character shop and its star store.
+  ShopSceneRefs shop;
+  WalletSceneRefs wallet;
 };
 
 /// The refs of the Main scene while it is loaded, else nullptr.

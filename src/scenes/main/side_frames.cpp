@@ -1,5 +1,5 @@
-// The guide and shop frames opened from home. Both go back with
-// HomeBtnClick(false), which returns to the state they were opened from.
+// The frames opened from home. They go back with HomeBtnClick(false), which
+// returns to the state they were opened from.
 #include "engine/game_object.h"
 #include "engine/render/button.h"
 #include "engine/render/image.h"
@@ -11,9 +11,6 @@ namespace scenes::main_scene {
 
 using engine::TextAnchor;
 
-namespace {
-
-/// A full-screen frame that takes every touch, with a panel and its title.
 engine::GameObject* FramePanel(Build& b, const char* name, const char* title,
                                engine::GameObject** panelOut) {
   engine::GameObject* frame = b.ui.Fill(b.canvas, name);
@@ -25,6 +22,8 @@ engine::GameObject* FramePanel(Build& b, const char* name, const char* title,
   *panelOut = panel;
   return frame;
 }
+
+namespace {
 
 struct GuideStep {
   const char* icon;
@@ -54,16 +53,6 @@ void BuildGuideFrame(Build& b) {
       b.ui.TextButton(panel, "Back", "green", {0, -520}, {480, 160}, "GOT IT", 64);
   ui::OnClick(back, [mc = b.mc] { mc->HomeBtnClick(false); });
   b.mc->guideFrame = frame;
-  frame->SetActive(false);
-}
-
-void BuildShopFrame(Build& b) {
-  engine::GameObject* panel = nullptr;
-  engine::GameObject* frame = FramePanel(b, "ShopFrame", "SHOP", &panel);
-  StarGroup(b, panel, "Star", {0, 440});
-  engine::Button* home = b.ui.IconButton(panel, "Home", "orange", "home", {0, -520}, 170);
-  ui::OnClick(home, [mc = b.mc] { mc->HomeBtnClick(false); });
-  b.mc->shopFrame = frame;
   frame->SetActive(false);
 }
 

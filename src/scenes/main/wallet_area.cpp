@@ -1,0 +1,222 @@
+// The wallet: the client bound to the game's HTTP client and credential
+// store, the exchange controller and the star grant on an object that lives
+// as long as the scene, and the sign-in and PIN panels on their own canvas
+// over the frames.
+#include <string>
+
+#include "engine/game_object.h"
+#include "engine/rect_transform.h"
+#include "engine/render/button.h"
+#include "engine/render/canvas.h"
+#include "engine/render/image.h"
+#include "engine/render/input_field.h"
+#include "engine/render/text.h"
+#include "engine/scene.h"
+#include "platform/connectivity/connectivity.h"
+#include "scenes/main/main_build.h"
+#include "scenes/services.h"
+#include "wallet/api_manager.h"
+#include "wallet/login_tallyvo_controller.h"
+#include "wallet/login_tallyvo_view.h"
+#include "wallet/pin_tallyvo_controller.h"
+#include "wallet/pin_tallyvo_view.h"
+#include "wallet/stars_bay_manager.h"
+#include "wallet/tallyvo_shop_controller.h"
+#include "wallet/tallyvo_shop_view.h"
+
+namespace scenes::main_scene {
+
+using engine::GameObject;
+using engine::InputField;
+using engine::TextAnchor;
+using engine::Vec2;
+
+namespace {
+
+constexpr uint32_t kErrorText = 0xff8a8a;
+constexpr uint32_t kSuccessText = 0x7cffb2;
+
+/// A panel over everything else that takes every touch: the dim, a plate of
+/// 900 x `height` and its title.
+GameObject* WalletPanel(Build& b, GameObject* canvas, const char* name, const char* title,
+                        float height, GameObject** plateOut) {
+  GameObject* panel = b.ui.Fill(canvas, name);
+  panel->AddComponent<engine::Image>()->color = engine::Color::Hex(0x0b1024, 0.75f);
+  GameObject* plate = b.ui.Element(panel, "Plate", {0, 0}, {900, height});
+  b.ui.Picture(plate, "ui/panel")->raycastTarget = false;
+  b.ui.Label(plate, "Title", {0, height / 2 - 110}, {800, 110}, title, 72,
+             TextAnchor::kMiddleCenter, ui::kTextGold);
+  *plateOut = plate;
+  return panel;
+}
+
+engine::Text* Line(Build& b, GameObject* parent, const char* name, Vec2 pos, float height,
+                   const std::string& text, float size, uint32_t rgb = ui::kTextLight) {
+  engine::Text* t =
+      b.ui.Label(parent, name, pos, {800, height}, text, size, TextAnchor::kMiddleCenter, rgb);
+  t->bold = false;
+  return t;
+}
+
+/// A white entry box with its caption above it.
+InputField* Field(Build& b, GameObject* parent, const char* name, const char* caption, Vec2 pos,
+                  InputField::ContentType type, int limit) {
+  b.ui.Label(parent, std::string(name) + "Caption", pos + Vec2{0, 95}, {760, 70}, caption, 42,
+             TextAnchor::kMiddleLeft);
+  GameObject* box = b.ui.Element(parent, name, pos, {760, 110});
+  b.ui.Picture(box, "", engine::Color::Hex(0xf2f4fa));
+  engine::Text* text =
+      b.ui.Label(box, "Text", {0, 0}, {720, 100}, "", 46, TextAnchor::kMiddleLeft, ui::kTextDark);
+  text->bold = false;
+  text->wrap = false;
+  auto* field = box->AddComponent<InputField>();
+  field->textComponent = text;
+  field->contentType = type;
+  field->characterLimit = limit;
+  return field;
+}
+
+void BuildLoginPanel(Build& b, GameObject* canvas, WalletSceneRefs& w,
+                     LoginTallyvoController* controller) {
+  GameObject* plate = nullptr;
+  GameObject* panel = WalletPanel(b, canvas, "LoginPanel", "TALLYVO WALLET", 1300, &plate);
+  auto* view = panel->AddComponent<LoginTallyvoView>();
+  view->logincontroller = controller;
+
+  GameObject* form = b.ui.Element(plate, "Form", {0, 0}, {900, 1300});
+  w.email = Field(b, form, "Email", "E-MAIL", {0, 270}, InputField::ContentType::kStandard, 254);
+  w.password =
+      Field(b, form, "Password", "PASSWORD", {0, 50}, InputField::ContentType::kPassword, 128);
+  w.loginError = Line(b, form, "Error", {0, -45}, 100, "", 40, kErrorText);
+  w.loginButton = b.ui.TextButton(form, "SignIn", "green", {0, -175}, {560, 140}, "SIGN IN", 60);
+  w.forgotButton =
+      b.ui.TextButton(form, "Forgot", "blue", {0, -320}, {560, 100}, "FORGOT PASSWORD?", 40);
+  w.loginDownload =
+      b.ui.TextButton(form, "Download", "orange", {0, -470}, {680, 110}, "GET THE TALLYVO APP", 40);
+
+  GameObject* forgot = b.ui.Element(plate, "Forgot", {0, 0}, {900, 1300});
+  Line(b, forgot, "Info", {0, 400}, 120,
+       "Enter the e-mail of your Tallyvo account and we will send you a link to reset the "
+       "password.",
+       40);
+  w.forgotEmail =
+      Field(b, forgot, "Email", "E-MAIL", {0, 200}, InputField::ContentType::kStandard, 254);
+  w.forgotError = Line(b, forgot, "Error", {0, 60}, 100, "", 40, kErrorText);
+  w.forgotSuccess = Line(b, forgot, "Success", {0, -40}, 110, "", 40, kSuccessText);
+  w.submitForgot = b.ui.TextButton(forgot, "Send", "green", {0, -200}, {560, 140}, "SEND", 60);
+  w.closeForgot = b.ui.TextButton(forgot, "Back", "blue", {0, -360}, {560, 110}, "BACK", 50);
+  forgot->SetActive(false);
+
+  w.closeLogin = b.ui.IconButton(plate, "Close", "red", "close", {390, 600}, 130);
+
+  view->email = w.email;
+  view->password = w.password;
+  view->loginButton = w.loginButton;
+  view->closePanel = w.closeLogin;
+  view->incorrectLabel = w.loginError;
+  view->forgotButton = w.forgotButton;
+  view->forgotPanel = forgot;
+  view->submitemail = w.forgotEmail;
+  view->closeForgot = w.closeForgot;
+  view->submitForgot = w.submitForgot;
+  view->errorForgot = w.forgotError;
+  view->succesForgot = w.forgotSuccess;
+  view->downloadButton = w.loginDownload;
+  w.login = view;
+  panel->SetActive(false);
+}
+
+void BuildPinPanel(Build& b, GameObject* canvas, WalletSceneRefs& w,
+                   PinTallyvoController* controller) {
+  GameObject* plate = nullptr;
+  GameObject* panel = WalletPanel(b, canvas, "PinPanel", "WALLET PIN", 1400, &plate);
+  auto* view = panel->AddComponent<PinTallyvoView>();
+  view->pincontroller = controller;
+  view->input = &b.services.input();
+
+  GameObject* keypad = b.ui.Element(plate, "Keypad", {0, 0}, {900, 1400});
+  GameObject* box = b.ui.Element(keypad, "Pin", {0, 400}, {460, 120});
+  b.ui.Picture(box, "", engine::Color::Hex(0xf2f4fa));
+  engine::Text* shown =
+      b.ui.Label(box, "Text", {0, 0}, {420, 110}, "", 64, TextAnchor::kMiddleCenter, ui::kTextDark);
+  w.pinField = box->AddComponent<InputField>();
+  w.pinField->textComponent = shown;
+  w.pinField->contentType = InputField::ContentType::kPin;
+  w.pinField->characterLimit = PinTallyvoController::kMaxDigits;
+  // The keypad types; the box only shows.
+  w.pinField->interactable = false;
+  w.pinField->disabledColor = engine::Color::White();
+  for (int digit = 0; digit <= 9; ++digit) {
+    const int k = digit == 0 ? 10 : digit - 1;  // 1 2 3 / 4 5 6 / 7 8 9 / 0
+    const Vec2 at{-220.0f + 220.0f * static_cast<float>(k % 3),
+                  230.0f - 150.0f * static_cast<float>(k / 3)};
+    const std::string text = std::to_string(digit);
+    w.digits[static_cast<size_t>(digit)] =
+        b.ui.TextButton(keypad, "Key" + text, "purple", at, {190, 130}, text, 64);
+    ui::OnClick(w.digits[static_cast<size_t>(digit)],
+                [view, text] { view->NumberButtonClick(text); });
+  }
+  w.access = b.ui.TextButton(keypad, "Access", "green", {0, -400}, {520, 140},
+                             PinTallyvoView::kAccessCaption, 60);
+
+  GameObject* refusal = b.ui.Element(plate, "Refusal", {0, 0}, {900, 1400});
+  w.pinError = b.ui.Label(refusal, "Error", {0, 330}, {800, 130}, "", 60, TextAnchor::kMiddleCenter,
+                          kErrorText);
+  w.pinExplanation = Line(b, refusal, "Explanation", {0, 130}, 240, "", 44);
+  w.tryAgain = b.ui.TextButton(plate, "TryAgain", "blue", {0, -150}, {520, 140}, "TRY AGAIN", 56);
+  w.pinDownload = b.ui.TextButton(plate, "Download", "orange", {0, -580}, {680, 110},
+                                  "GET THE TALLYVO APP", 40);
+  w.closePin = b.ui.IconButton(plate, "Close", "red", "close", {390, 650}, 130);
+
+  view->pinInputField = w.pinField;
+  view->AccessButton = w.access;
+  view->accessCaption = w.access->gameObject().GetComponentInChildren<engine::Text>();
+  view->closeButton = w.closePin;
+  view->tryAgainButton = w.tryAgain;
+  view->DownloadButton = w.pinDownload;
+  view->errorLabel = w.pinError;
+  view->descriptionError = w.pinExplanation;
+  view->acessPanel = keypad;
+  view->blockPanel = refusal;
+  w.pin = view;
+  controller->pinView = view;
+  panel->SetActive(false);
+}
+
+}  // namespace
+
+void BuildWallet(Build& b) {
+  WalletSceneRefs& w = b.refs.wallet;
+  const platform::DeploymentSettings& settings = b.services.deployment();
+  platform::Connectivity* connectivity = &b.services.connectivity();
+  auto networkReachable = [connectivity] { return connectivity->IsReachable(); };
+
+  GameObject* root = b.scene.CreateObject("Wallet");
+  w.api = root->AddComponent<wallet::APIManager>();
+  w.api->Bind(b.services.http(), b.services.credentials(), settings);
+  w.shopController = root->AddComponent<TallyvoShopController>();
+  w.starsBay = root->AddComponent<StarsBayManager>();
+  auto* loginController = root->AddComponent<LoginTallyvoController>();
+  loginController->storePage = settings.walletLoginStorePage;
+  loginController->shopController = w.shopController;
+  auto* pinController = root->AddComponent<PinTallyvoController>();
+  pinController->storePage = settings.walletPinStorePage;
+  pinController->_shopController = w.shopController;
+  w.shopView = root->AddComponent<TallyvoShopView>();
+  w.shopView->_shopController = w.shopController;
+  w.shopView->networkReachable = networkReachable;
+  w.shopController->_shopView = w.shopView;
+  w.shopController->pinController = pinController;
+
+  GameObject* canvas = b.scene.CreateObject("Wallet Canvas");
+  canvas->AddComponent<engine::RectTransform>()->StretchToParent();
+  canvas->AddComponent<engine::Canvas>()->sortingOrder = kWalletCanvas;
+  BuildLoginPanel(b, canvas, w, loginController);
+  BuildPinPanel(b, canvas, w, pinController);
+  w.login->networkReachable = networkReachable;
+  loginController->loginview = w.login;
+  w.shopView->loginPanel = w.login;
+  w.shopView->pinPanel = w.pin;
+}
+
+}  // namespace scenes::main_scene

@@ -1,0 +1,22 @@
+#include "screens/currency_ballance.h"
+
+#include <string>
+
+#include "engine/game_object.h"
+#include "engine/render/text.h"
+#include "screens/currency_controller.h"
+
+void CurrencyBallance::Awake() {
+  text_ = gameObject().GetComponent<engine::Text>();
+  Show();
+  listener_ = CurrencyController::onBalanceChanged.AddListener([this] { Show(); });
+}
+
+void CurrencyBallance::OnDestroy() {
+  if (listener_) CurrencyController::onBalanceChanged.RemoveListener(listener_);
+  listener_ = 0;
+}
+
+void CurrencyBallance::Show() {
+  if (text_) text_->text = std::to_string(CurrencyController::GetBalance());
+}

@@ -1,0 +1,19 @@
+#pragma once
+// A text label that always shows the balance in decimal: set when it is
+// created and again on every change of the balance.
+#include "engine/behaviour.h"
+
+namespace engine {
+class Text;
+}
+
+class CurrencyBallance : public engine::Behaviour {
+ public:
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  void Show();
+  engine::Text* text_ = nullptr;
+  int listener_ = 0;
+};

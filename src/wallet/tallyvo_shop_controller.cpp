@@ -1,0 +1,75 @@
+#include "wallet/tallyvo_shop_controller.h"
+
+#include "engine/game_object.h"
+#include "engine/log.h"
+#include "wallet/api_manager.h"
+#include "wallet/login_tallyvo_view.h"
+#include "wallet/pin_tallyvo_controller.h"
+#include "wallet/tallyvo_shop_view.h"
+
+engine::Event<int> TallyvoShopController::SuccesfulExchange;
+
+bool TallyvoShopController::CheckAccessToken() {
+  wallet::APIManager* api = wallet::APIManager::Instance();
+  return api && api->CheckAccessToken();
+}
+
+void TallyvoShopController::ShowLogin() {
+  if (_shopView && _shopView->loginPanel) _shopView->loginPanel->VisibleState(true);
+}
+
+void TallyvoShopController::StartExChange(int amount) {
+  exchangeValue = amount;
+  if (CheckAccessToken()) {
+    if (_shopView) _shopView->SetActivePinPanel(true);
+  } else {
+    ShowLogin();
+  }
+}
+
+void TallyvoShopController::CheckOnLogin() {
+  exchangeValue = 0;
+  if (!CheckAccessToken()) ShowLogin();
+}
+
+void TallyvoShopController::CheckOnSetVisiblePinView() {
+  if (_logo_DB) _logo_DB->SetActive(false);
+  if (exchangeValue >= 1 && _shopView) _shopView->SetActivePinPanel(true);
+}
+
+void TallyvoShopController::SendRequestOnExchangeMoney(const std::string& pin) {
+  wallet::APIManager* api = wallet::APIManager::Instance();
+  if (!api) {
+    FailCallback(wallet::APIManager::kUnavailableText);
+    return;
+  }
+  engine::Ref<TallyvoShopController> self(this);
+  // The amount is the one the PIN was typed for, whatever a later button sets.
+  const int amount = exchangeValue;
+  api->SendExchangeRequest(
+      amount, pin,
+      [self, amount](const std::string& s) {
+        if (!self) return;
+        self->exchangeValue = amount;
+        self->SuccessCallback(s);
+      },
+      [self](const std::string& e) {
+        if (self) self->FailCallback(e);
+      });
+}
+
+void TallyvoShopController::SuccessCallback(const std::string& succ) {
+  engine::Log::Debug("{}", succ);
+  ++exchangesAccepted;
+  if (pinController) pinController->SetSuccesLabel(succ);
+  // The star grant listens here and has written the stars to disk before the
+  // panel closes.
+  SuccesfulExchange.Invoke(exchangeValue);
+  if (_shopView) _shopView->SetActivePinPanel(false);
+  exchangeValue = 0;
+}
+
+void TallyvoShopController::FailCallback(const std::string& er) {
+  engine::Log::Debug("{}", er);
+  if (pinController) pinController->SetErrorLabel(er);
+}
