@@ -50,6 +50,7 @@ void APIManager::Bind(platform::HttpClient& httpClient, platform::CredentialStor
 
 std::string APIManager::FailureText(const platform::HttpRequest& request) {
   if (auto refusal = RequestError::FromJson(request.body())) return refusal->message;
+  if (request.status() >= 200 && request.status() < 300) return kUnreadableReplyText;
   return request.status() > 0 ? kServiceUnavailableText : kNoReplyText;
 }
 

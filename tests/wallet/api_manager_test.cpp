@@ -268,9 +268,9 @@ TEST_F(APIManagerTest, HostilePeersEndInOneClearFailureAndTouchNothing) {
       {peer.base() + "/malformed/api/v1", false, APIManager::kUnreadableReplyText},
       {peer.base() + "/notoken/api/v1", false, APIManager::kUnreadableReplyText},
       {peer.base() + "/malformed/api/v1", true, APIManager::kUnreadableReplyText},
-      {peer.base() + "/emptyerror/api/v1", false, APIManager::kNoReplyText},
-      {peer.base() + "/htmlerror/api/v1", false, APIManager::kNoReplyText},
-      {peer.base() + "/huge/api/v1", false, APIManager::kNoReplyText},
+      {peer.base() + "/emptyerror/api/v1", false, APIManager::kServiceUnavailableText},
+      {peer.base() + "/htmlerror/api/v1", false, APIManager::kServiceUnavailableText},
+      {peer.base() + "/huge/api/v1", false, APIManager::kUnreadableReplyText},
       {peer.base() + "/silent/api/v1", false, APIManager::kNoReplyText},
       {stranger.base() + "/api/v1", false, APIManager::kNoReplyText},
   };
@@ -289,6 +289,57 @@ TEST_F(APIManagerTest, HostilePeersEndInOneClearFailureAndTouchNothing) {
     EXPECT_EQ(store.GetString("access_token", ""), "keep");
   }
   ExpectNoSecretsLogged("");
+}
+
+// The service took the money whenever it answered 2xx: the exchange is a
+// success whatever became of the body, or the player would pay again. A
+// failure that did reach the service does not blame the connection.
+TEST_F(APIManagerTest, AnAcceptedExchangeIsASuccessWhateverItsBody) {
+  testsupport::TlsPeer peer{testsupport::TrustedCerts()};
+  peer.server().Post(R"(/(\w+)/api/v1/wallet/purchase_third_party)",
+                     [](const httplib::Request& req, httplib::Response& res) {
+                       std::string mode = req.matches[1];
+                       if (mode == "huge") res.set_content(std::string(1 << 20, 'x'), "text/plain");
+                       if (mode == "empty") res.set_content("", "text/plain");
+                       if (mode == "garbage") res.set_content("\x01\x02{", "application/json");
+                       if (mode == "unavailable") res.status = 503;
+                       if (mode == "htmlrefusal") {
+                         res.status = 400;
+                         res.set_content("<html>no</html>", "text/html");
+                       }
+                     });
+  // A reply cut short: the headers promise more body than ever comes.
+  peer.server().Post(R"(/short/api/v1/wallet/purchase_third_party)", [](const httplib::Request&,
+                                                                        httplib::Response& res) {
+    res.set_content_provider(1000, "application/json", [](size_t, size_t, httplib::DataSink& sink) {
+      sink.write("{\"message\":", 11);
+      return false;  // the connection drops
+    });
+  });
+  peer.Start();
+  ASSERT_TRUE(store.Set({{"access_token", "t"}, {"expiration_date", "2030-01-01T00:00:00"}}));
+
+  struct Case {
+    const char* mode;
+    bool accepted;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"huge", true, "Success"},
+      {"short", true, "Success"},
+      {"empty", true, "Success"},
+      {"garbage", true, "Success"},
+      {"unavailable", false, APIManager::kServiceUnavailableText},
+      {"htmlrefusal", false, APIManager::kServiceUnavailableText},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    manager->API_END_POINT = peer.base() + "/" + c.mode + "/api/v1";
+    Outcome out =
+        Run([&](auto ok, auto fail) { manager->SendExchangeRequest(50, "42", ok, fail); });
+    EXPECT_EQ(out.successes, c.accepted ? 1 : 0);
+    EXPECT_EQ(out.text, c.text);
+  }
 }
 
 TEST_F(APIManagerTest, InstanceAndLifetime) {
