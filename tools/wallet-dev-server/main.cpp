@@ -38,6 +38,14 @@ int main(int argc, char** argv) {
       ->capture_default_str();
   std::string webRoot;
   app.add_option("--web-root", webRoot, "Folder of the browser build, served at /play/");
+  walletdev::AttemptLimitsOptions limits;
+  app.add_option("--pin-max-failures", limits.pinMaxFailures,
+                 "Wrong PINs in a row that lock an account's PIN")
+      ->check(CLI::Range(1, 100))
+      ->capture_default_str();
+  app.add_option("--pin-lock-seconds", limits.pinLockSeconds, "How long a locked PIN stays locked")
+      ->check(CLI::Range(1, 7 * 24 * 3600))
+      ->capture_default_str();
   CLI11_PARSE(app, argc, argv);
 
   // Block the stop signals here so every thread inherits the mask and one
@@ -56,6 +64,7 @@ int main(int argc, char** argv) {
     options.pbkdf2Iterations = iterations;
     options.appBundleIds = appIds;
     options.webRoot = webRoot;
+    options.limits = limits;
     walletdev::WalletServer server(options);
 
     if (!demoEmail.empty()) {

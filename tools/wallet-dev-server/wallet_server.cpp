@@ -47,6 +47,7 @@ std::optional<int64_t> WholeNumber(const std::string& text) {
 WalletServer::WalletServer(WalletServerOptions options)
     : options_(std::move(options)),
       db_(options_.dbPath, options_.pbkdf2Iterations),
+      limits_(options_.limits),
       bannerPng_(MakeBannerPng()) {
   server_ =
       std::make_unique<httplib::SSLServer>(options_.certFile.c_str(), options_.keyFile.c_str());
@@ -84,6 +85,10 @@ void WalletServer::Stop() {
   if (server_) server_->stop();
 }
 
+int64_t WalletServer::LimitsNow() const {
+  return options_.clock ? options_.clock() : NowUnix();
+}
+
 void WalletServer::Routes() {
   auto observe = [this](const httplib::Request& req) {
     if (!onRequest) return;
@@ -102,18 +107,28 @@ void WalletServer::Routes() {
                  res.set_content(bannerPng_, "image/png");
                });
 
-  server_->Post("/api/v1/auth/login",
-                [this, observe](const httplib::Request& req, httplib::Response& res) {
-                  observe(req);
-                  std::string email = Field(req, "email"), password = Field(req, "password");
-                  if (email.empty() || password.empty()) {
-                    return Refuse(res, 400, "Email and password are required.");
-                  }
-                  auto id = db_.CheckPassword(email, password);
-                  if (!id) return Refuse(res, 401, "Incorrect email or password.");
-                  int64_t expires = NowUnix() + options_.tokenLifetimeSeconds;
-                  Reply(res, {{"token", db_.IssueToken(*id, expires)}, {"expires_at", expires}});
-                });
+  server_->Post(
+      "/api/v1/auth/login", [this, observe](const httplib::Request& req, httplib::Response& res) {
+        observe(req);
+        std::string email = Field(req, "email"), password = Field(req, "password");
+        if (email.empty() || password.empty()) {
+          return Refuse(res, 400, "Email and password are required.");
+        }
+        const int64_t now = LimitsNow();
+        if (int64_t wait = limits_.SignInWait(email, req.remote_addr, now)) {
+          return Refuse(
+              res, 429,
+              "Too many failed sign-ins. Please wait " + DescribeWait(wait) + " and try again.");
+        }
+        auto id = db_.CheckPassword(email, password);
+        if (!id) {
+          limits_.SignInFailed(email, req.remote_addr, now);
+          return Refuse(res, 401, "Incorrect email or password.");
+        }
+        limits_.SignInAccepted(email);
+        int64_t expires = NowUnix() + options_.tokenLifetimeSeconds;
+        Reply(res, {{"token", db_.IssueToken(*id, expires)}, {"expires_at", expires}});
+      });
 
   server_->Post("/api/v1/auth/forgot",
                 [this, observe](const httplib::Request& req, httplib::Response& res) {
@@ -142,8 +157,24 @@ void WalletServer::Routes() {
     if (std::find(allowed.begin(), allowed.end(), app) == allowed.end()) {
       return Refuse(res, 403, "Unknown application.");
     }
+    // Four digits are few: after a handful of wrong tries the PIN locks for a
+    // while, and a locked PIN is refused even when it is right.
+    const int64_t now = LimitsNow();
+    auto lockedText = [](int64_t seconds) {
+      return "Too many wrong PINs. Your Wallet PIN is locked; please try again in " +
+             DescribeWait(seconds) + ".";
+    };
+    if (int64_t locked = limits_.PinLockedFor(account->id, now)) {
+      return Refuse(res, 423, lockedText(locked));
+    }
     auto pin = WholeNumber(Field(req, "pin"));
-    if (!pin || *pin != account->pin) return Refuse(res, 403, "Invalid PIN.");
+    if (!pin || *pin != account->pin) {
+      if (int64_t locked = limits_.PinFailed(account->id, now)) {
+        return Refuse(res, 423, lockedText(locked));
+      }
+      return Refuse(res, 403, "Invalid PIN.");
+    }
+    limits_.PinAccepted(account->id);
     int64_t balance = 0;
     switch (db_.Debit(account->id, *amount, app, NowUnix(), &balance)) {
       case WalletDb::DebitResult::kDone:

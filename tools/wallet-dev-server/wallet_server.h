@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "attempt_limits.h"
 #include "password_hash.h"
 #include "wallet_db.h"
 
@@ -29,6 +30,10 @@ struct WalletServerOptions {
   bool logRequests = true;
   /// Folder of the browser build to serve at /play/; empty serves none.
   std::string webRoot;
+  /// PIN lockout and sign-in slowdown.
+  AttemptLimitsOptions limits;
+  /// Unix seconds for the attempt limits; the system clock when empty.
+  std::function<int64_t()> clock;
 };
 
 /// What a request carried, for tests that check what the client sent.
@@ -63,9 +68,11 @@ class WalletServer {
 
  private:
   void Routes();
+  int64_t LimitsNow() const;
 
   WalletServerOptions options_;
   WalletDb db_;
+  AttemptLimits limits_;
   std::string bannerPng_;
   std::unique_ptr<httplib::SSLServer> server_;
 };
