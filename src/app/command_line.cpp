@@ -127,9 +127,11 @@ ParseResult ParseCommandLine(int argc, char** argv) {
                "Let the autoplay bot play, through the same drags and button presses a "
                "player's finger makes.");
   cli.add_option("--bot-mode", cl.botMode,
-                 "What the bot plays: classic (default), challenge, or alternate (a Classic "
-                 "run after each challenge level).")
-      ->check(CLI::IsMember({"classic", "challenge", "alternate"}))
+                 "What the bot plays: classic (default), challenge, alternate (a Classic "
+                 "run after each challenge level), or shop (Classic, buying each character "
+                 "once the balance covers it; with NIMBORA_BOT_WALLET_EMAIL, _PASSWORD and "
+                 "_PIN set it also signs in to the wallet and exchanges 50 for stars once).")
+      ->check(CLI::IsMember({"classic", "challenge", "alternate", "shop"}))
       ->option_text("MODE");
   cli.add_option("--bot-skill", cl.botSkill,
                  "How well the bot plays: perfect (default: reads the physics, reacts at once) "

@@ -168,6 +168,8 @@ int RunGame(app::CommandLine cl) {
     bo.skill = app::ParseBotSkill(cl.botSkill).value_or(app::BotSkill::kPerfect);
     bo.human.reactionSeconds = static_cast<float>(cl.botReactionMs) / 1000.0f;
     bo.human.fingerScreensPerSecond = cl.botFingerSpeed;
+    // Secrets come from the environment only, never from the command line.
+    bo.wallet = app::BotWallet::FromEnvironment();
     bot = std::make_unique<app::AutoplayBot>(services->input(), scenes::CurrentMainSceneRefs, bo);
     engine.AddSystem(bot.get());
   }

@@ -4,6 +4,8 @@
 #include "screens/currency_controller.h"
 #include "wallet/tallyvo_shop_controller.h"
 
+int StarsBayManager::starsCreditedTotal = 0;
+
 int StarsBayManager::StarsFor(int amount) {
   if (amount == 250) return 50;
   if (amount == 50) return 10;
@@ -25,5 +27,5 @@ void StarsBayManager::AddStarsFromExchange(int count) {
   const int stars = StarsFor(count);
   if (stars == 0) return;
   CurrencyController::CreditBalance(stars);
-  starsCredited += stars;
+  starsCreditedTotal += stars;
 }

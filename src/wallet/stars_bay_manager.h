@@ -10,8 +10,8 @@ class StarsBayManager : public engine::Behaviour {
   /// The stars an exchange of `amount` buys.
   static int StarsFor(int amount);
 
-  /// Stars credited by exchanges while this scene ran.
-  int starsCredited = 0;
+  /// Stars credited by exchanges since the program started.
+  static int starsCreditedTotal;
 
   void Awake() override;
   void OnDestroy() override;

@@ -8,6 +8,7 @@
 #include "wallet/tallyvo_shop_view.h"
 
 engine::Event<int> TallyvoShopController::SuccesfulExchange;
+int TallyvoShopController::acceptedTotal = 0;
 
 bool TallyvoShopController::CheckAccessToken() {
   wallet::APIManager* api = wallet::APIManager::Instance();
@@ -60,7 +61,7 @@ void TallyvoShopController::SendRequestOnExchangeMoney(const std::string& pin) {
 
 void TallyvoShopController::SuccessCallback(const std::string& succ) {
   engine::Log::Debug("{}", succ);
-  ++exchangesAccepted;
+  ++acceptedTotal;
   if (pinController) pinController->SetSuccesLabel(succ);
   // The star grant listens here and has written the stars to disk before the
   // panel closes.

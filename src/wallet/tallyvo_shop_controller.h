@@ -22,8 +22,8 @@ class TallyvoShopController : public engine::Behaviour {
   engine::GameObject* _logo_DB = nullptr;
   /// The amount of the exchange in progress; 0 when none is pending.
   int exchangeValue = 0;
-  /// Exchanges the service accepted while this scene ran.
-  int exchangesAccepted = 0;
+  /// Exchanges the service accepted since the program started.
+  static int acceptedTotal;
 
   void StartExChange(int amount);
   void CheckOnLogin();

@@ -31,7 +31,10 @@ using State = MainController::GameState;
 
 class MainSceneTest : public ::testing::Test {
  protected:
-  MainSceneTest() {
+  MainSceneTest() : MainSceneTest(platform::DeploymentSettings{}) {}
+  /// With the deployment settings the services are made with (a local wallet
+  /// service's address, for one).
+  explicit MainSceneTest(const platform::DeploymentSettings& deployment) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     engine::EngineOptions eo;
@@ -41,6 +44,7 @@ class MainSceneTest : public ::testing::Test {
     scenes::GameServicesOptions so;
     so.dataDir = dir_.File("data");
     so.recordAudio = true;
+    so.deployment = deployment;
     std::string error;
     services_ = scenes::GameServices::Create(*engine_, so, &error);
     EXPECT_TRUE(services_) << error;

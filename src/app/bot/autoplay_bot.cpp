@@ -30,6 +30,7 @@ constexpr float kScreenMargin = 2.0f;
 AutoplayBot::AutoplayBot(engine::InputSystem& input, RefsProvider refs, BotOptions options)
     : input_(input), refs_(std::move(refs)), options_(options) {
   if (options_.skill == BotSkill::kHuman) human_ = std::make_unique<HumanSkill>(options_.human);
+  if (options_.mode == BotMode::kShop) shop_ = std::make_unique<ShopErrands>(options_.wallet);
 }
 
 void AutoplayBot::OnSceneUnloading(engine::Engine&, engine::Scene&) {
@@ -161,15 +162,42 @@ bool AutoplayBot::TapIfShown(engine::Button* button) {
   if (!button || !button->IsInteractable() || !button->gameObject().activeInHierarchy()) {
     return false;
   }
-  auto* rect = button->gameObject().GetComponent<engine::RectTransform>();
-  if (!rect) return false;
+  if (!button->gameObject().GetComponent<engine::RectTransform>()) return false;
+  TapObject(button->gameObject());
+  return true;
+}
+
+void AutoplayBot::TapObject(engine::GameObject& object) {
+  auto* rect = object.GetComponent<engine::RectTransform>();
+  if (!rect) return;
   tapAt_ = input_.viewport().CanvasToScreen(rect->WorldRect().center());
   input_.InjectPointerDown(tapAt_);
   tapHeld_ = true;
   lastTapFrame_ = frame_;
   ++taps_;
-  engine::Log::Debug("Bot taps {}", button->gameObject().name());
-  return true;
+  engine::Log::Debug("Bot taps {}", object.name());
+}
+
+bool AutoplayBot::RunShopErrand(const scenes::MainSceneRefs& refs) {
+  if (!shop_) return false;
+  const ShopStep step = shop_->Next(refs);
+  switch (step.kind) {
+    case ShopStep::Kind::kNone:
+      // Waiting on the shop (a page snapping, a wallet answer) holds the run.
+      return MainController::gameState == MainController::GameState::SHOP;
+    case ShopStep::Kind::kTap:
+      TapObject(*step.target);
+      return true;
+    case ShopStep::Kind::kType:
+      input_.InjectText(step.text);
+      lastTapFrame_ = frame_;
+      return true;
+    case ShopStep::Kind::kKey:
+      input_.InjectKey(step.key);
+      lastTapFrame_ = frame_;
+      return true;
+  }
+  return false;
 }
 
 engine::Button* AutoplayBot::HomeButtonForNextRun(const scenes::MainSceneRefs& refs) {
@@ -180,6 +208,8 @@ engine::Button* AutoplayBot::HomeButtonForNextRun(const scenes::MainSceneRefs& r
       return refs.playChallengeButton;
     case BotMode::kAlternate:
       return homeRunsStarted_ % 2 == 0 ? refs.playClassicButton : refs.playChallengeButton;
+    case BotMode::kShop:
+      return refs.playClassicButton;
   }
   return refs.playClassicButton;
 }
@@ -194,6 +224,7 @@ bool AutoplayBot::PressButtons(const scenes::MainSceneRefs& refs) {
     if (TapIfShown(refs.challengeNextButton)) return true;
     if (TapIfShown(refs.challengeReplayButton)) return true;
   }
+  if (RunShopErrand(refs)) return true;
   if (TapIfShown(HomeButtonForNextRun(refs))) {
     ++homeRunsStarted_;
     return true;

@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "app/bot/bot_mode.h"
+#include "app/bot/shop_errands.h"
 #include "app/bot/bot_skill.h"
 #include "app/bot/human_skill.h"
 #include "app/bot/shield_policy.h"
@@ -41,6 +42,8 @@ struct BotOptions {
   BotSkill skill = BotSkill::kPerfect;
   /// The limits of the human skill.
   HumanSkillOptions human;
+  /// The wallet account the shop mode signs in with, if any.
+  BotWallet wallet;
 };
 
 class AutoplayBot : public engine::EngineSystem {
@@ -69,6 +72,10 @@ class AutoplayBot : public engine::EngineSystem {
   void PlayFrame(const scenes::MainSceneRefs& refs, double now);
   bool PressButtons(const scenes::MainSceneRefs& refs);
   bool TapIfShown(engine::Button* button);
+  /// Taps the middle of any shown control (a tab, a text field).
+  void TapObject(engine::GameObject& object);
+  /// The shop mode's next step; false when it has none now.
+  bool RunShopErrand(const scenes::MainSceneRefs& refs);
   engine::Button* HomeButtonForNextRun(const scenes::MainSceneRefs& refs);
   void Lift();
   /// Where the finger gets to this frame on its way to `to`: at once for the
@@ -97,6 +104,7 @@ class AutoplayBot : public engine::EngineSystem {
   int taps_ = 0;
   int dragsBegun_ = 0;
   int homeRunsStarted_ = 0;
+  std::unique_ptr<ShopErrands> shop_;
 };
 
 }  // namespace app

@@ -10,9 +10,12 @@ enum class BotMode {
   kChallenge,
   /// Classic and Challenge by turns, starting with Classic.
   kAlternate,
+  /// Classic, spending as a player would between runs: characters when the
+  /// balance covers them, and one wallet exchange when given an account.
+  kShop,
 };
 
-/// "classic", "challenge" or "alternate"; nothing for anything else.
+/// "classic", "challenge", "alternate" or "shop"; nothing for anything else.
 std::optional<BotMode> ParseBotMode(std::string_view text);
 
 }  // namespace app

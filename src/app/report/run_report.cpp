@@ -8,7 +8,12 @@
 
 #include "app/report/frame_cost_stats.h"
 #include "engine/engine.h"
+#include "framework/utils/cutils.h"
 #include "game/vantorel_utils.h"
+#include "screens/currency_controller.h"
+#include "screens/shop_frame.h"
+#include "wallet/stars_bay_manager.h"
+#include "wallet/tallyvo_shop_controller.h"
 
 namespace app {
 
@@ -82,6 +87,15 @@ std::string RunReport::ToJson() const {
   j["classic_survival_seconds"] = classicSurvival_;
   // A Classic run still going when the program ends, as far as it got.
   j["classic_run_in_progress_seconds"] = inRun_ && runIsClassic_ ? runStartGameSeconds_ : 0.0;
+  j["player_type"] = CUtils::GetPlayerType();
+  int owned = 0;
+  for (int type = 0; type < static_cast<int>(ShopFrame::PRICES.size()); ++type) {
+    if (CUtils::IsPlayerUnlock(type)) ++owned;
+  }
+  j["characters_owned"] = owned;
+  j["balance"] = CurrencyController::GetBalance();
+  j["wallet_exchanges_accepted"] = TallyvoShopController::acceptedTotal;
+  j["stars_from_exchanges"] = StarsBayManager::starsCreditedTotal;
   j["frame_cost_median_ms"] = medianMs;
   j["frame_cost_p99_ms"] = p99Ms;
   return j.dump(2) + "\n";

@@ -2,8 +2,9 @@
 // What one run of the program did, gathered frame by frame and written as
 // JSON when the program ends: frames and game time, runs started and ended,
 // how long each Classic run survived, the stored best score and challenge
-// level, the state the game ended in, and the median and 99th-percentile
-// real cost of a frame.
+// level, the state the game ended in, the chosen character, the characters
+// owned, the balance, the wallet exchanges accepted and the stars they gave,
+// and the median and 99th-percentile real cost of a frame.
 //
 // main times each Engine::RunFrame with the engine's frame clock and passes
 // the cost to OnFrame after the frame; Write at the end.

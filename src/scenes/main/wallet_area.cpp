@@ -64,7 +64,7 @@ InputField* Field(Build& b, GameObject* parent, const char* name, const char* ca
   b.ui.Label(parent, std::string(name) + "Caption", pos + Vec2{0, 95}, {760, 70}, caption, 42,
              TextAnchor::kMiddleLeft);
   GameObject* box = b.ui.Element(parent, name, pos, {760, 110});
-  b.ui.Picture(box, "", engine::Color::Hex(0xf2f4fa));
+  box->AddComponent<engine::Image>()->color = engine::Color::Hex(0xf2f4fa);
   engine::Text* text =
       b.ui.Label(box, "Text", {0, 0}, {720, 100}, "", 46, TextAnchor::kMiddleLeft, ui::kTextDark);
   text->bold = false;
@@ -136,7 +136,7 @@ void BuildPinPanel(Build& b, GameObject* canvas, WalletSceneRefs& w,
 
   GameObject* keypad = b.ui.Element(plate, "Keypad", {0, 0}, {900, 1400});
   GameObject* box = b.ui.Element(keypad, "Pin", {0, 400}, {460, 120});
-  b.ui.Picture(box, "", engine::Color::Hex(0xf2f4fa));
+  box->AddComponent<engine::Image>()->color = engine::Color::Hex(0xf2f4fa);
   engine::Text* shown =
       b.ui.Label(box, "Text", {0, 0}, {420, 110}, "", 64, TextAnchor::kMiddleCenter, ui::kTextDark);
   w.pinField = box->AddComponent<InputField>();
