@@ -58,9 +58,7 @@ class LocalWalletService {
     deployment.walletPinStorePage = "https://store.test/wallet-from-pin";
   }
   int64_t WalletBalance() { return service->db().FindAccount(kEmail)->balance; }
-  int64_t Purchases() {
-    return service->db().PurchaseCount(service->db().FindAccount(kEmail)->id);
-  }
+  int64_t Purchases() { return service->db().PurchaseCount(service->db().FindAccount(kEmail)->id); }
 
   testsupport::TempDir walletDir;
   std::unique_ptr<walletdev::WalletServer> service;
@@ -223,10 +221,10 @@ TEST_F(WalletScreensTest, OnlyTheLatestSignInAnswerIsShown) {
   OpenStarStore();
   Tap(w().exchange50);
   TypeSignIn(kPassword);  // sent
-  // Before its answer the player changes the password and presses again.
-  TapOn(w().password);
-  Key(engine::Key::kBackspace);
-  Tap(w().loginButton);
+  // Before its answer (no frame has passed) the player changes the password
+  // and presses again.
+  w().password->SetText("wrong");
+  w().login->LoginButtonAction();
   ASSERT_TRUE(RunNetwork([this] { return !w().loginError->text.empty(); }));
   Frames(10);
   EXPECT_EQ(w().loginError->text, "Incorrect email or password.");
@@ -275,8 +273,8 @@ TEST_F(WalletScreensTest, ARefusedPinShowsTheServiceTextAndTryAgainEmptiesTheKey
 
 TEST_F(WalletScreensTest, AnExchangeAcceptedWithTheStarTabHiddenStillCreditsOnce) {
   OpenStarStore();
-  ASSERT_TRUE(services_->credentials().Set(
-      {{"access_token", ""}, {"expiration_date", "01/01/1970"}}));
+  ASSERT_TRUE(
+      services_->credentials().Set({{"access_token", ""}, {"expiration_date", "01/01/1970"}}));
   Tap(w().exchange50);
   TypeSignIn(kPassword);
   ASSERT_TRUE(RunNetwork([this] { return Shown(w().pin); }));
@@ -341,6 +339,7 @@ TEST_F(WalletScreensTest, ThePasswordResetSubPanel) {
             "If an account exists for this address, we have sent it a link to reset the "
             "password.");
   // Typing clears the error line, not the success line.
+  TapOn(w().forgotEmail);
   Type("x");
   EXPECT_FALSE(w().forgotSuccess->text.empty());
   Tap(w().closeForgot);

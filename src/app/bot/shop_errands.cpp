@@ -93,9 +93,9 @@ ShopStep ShopErrands::Next(const scenes::MainSceneRefs& refs) {
     typed_ = waited_ = 0;
     pinTapped_ = 0;
     accessPressed_ = false;
-    engine::Log::Info("Bot goes shopping: {}",
-                      errand_ == Errand::kBuy ? "character " + std::to_string(target_)
-                                              : std::string("wallet exchange"));
+    engine::Log::Info("Bot goes shopping: {}", errand_ == Errand::kBuy
+                                                   ? "character " + std::to_string(target_)
+                                                   : std::string("wallet exchange"));
   }
   if (state == State::START) return Tap(refs.shop.openButton);
   return errand_ == Errand::kBuy ? Buy(refs) : Exchange(refs);
