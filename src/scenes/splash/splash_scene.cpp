@@ -50,7 +50,7 @@ void BuildSplashScene(engine::Scene& scene, GameServices& services) {
   engine::GameObject* panel = ui.Fill(canvas, "WalletPanel");
   ui.PictureElement(panel, "Title", "title", {0, 520}, {920, 320});
   ui.Plate(panel, "Card", engine::Color::Hex(0x243a9a, 0.85f), {0, 20}, {900, 420});
-  ui.Label(panel, "Headline", {0, 130}, {840, 120}, "Stars for your rocket", 72,
+  ui.Label(panel, "Headline", {0, 130}, {840, 120}, "Stars for your rocket", 60,
            engine::TextAnchor::kMiddleCenter, ui::kTextGold);
   ui.Label(panel, "Body", {0, -10}, {840, 160},
            "Pay for stars from your Tallyvo rewards wallet, right inside the game.", 46);
