@@ -93,7 +93,10 @@ TEST_F(LeaderbordTest, WithoutANetworkThereIsNoSignInButStartIsLoggedAfterFourSe
   Start(false);
   Frames(235);  // 3.9 s
   EXPECT_EQ(server.Count(kEvents), 0);
-  ASSERT_TRUE(Until([&] { return server.Count(kEvents) == 1; }));
+  // The request is counted as it arrives, the event stored while it is
+  // answered: wait for both.
+  ASSERT_TRUE(
+      Until([&] { return server.Count(kEvents) == 1 && !server.analytics().Events().empty(); }));
   EXPECT_GE(engine_->time.time, 4.0);
   EXPECT_EQ(server.analytics().Events().at(0).name, "Start");
   EXPECT_EQ(server.Count(kSessions), 0);
