@@ -75,7 +75,9 @@ void AutoplayBot::PollEvents(engine::Engine& engine) {
   const auto state = MainController::gameState;
   const bool drives =
       state == MainController::GameState::PLAYING || state == MainController::GameState::LOADED;
-  if (drives && refs->dragArea && refs->protection) {
+  // A reward resumes the run while its video is still up: the finger stays
+  // off the video (a press there is a click on the advert) until it closes.
+  if (drives && !VideoOnScreen(*refs) && refs->dragArea && refs->protection) {
     PlayFrame(*refs, now_);
     return;
   }
@@ -226,12 +228,18 @@ engine::Button* AutoplayBot::HomeButtonForNextRun(const scenes::MainSceneRefs& r
   return refs.playClassicButton;
 }
 
-bool AutoplayBot::AnswerContinueOffer(const scenes::MainSceneRefs& refs) {
-  // A video on screen: watched to its end, then closed.
+const platform::ads::RewardedVideoPlayer* AutoplayBot::VideoOnScreen(
+    const scenes::MainSceneRefs& refs) {
   const platform::ads::RewardedVideoPlayer* video = nullptr;
   if (refs.primaryAds) video = refs.primaryAds->slot().player();
   if (!video && refs.secondaryAds) video = refs.secondaryAds->slot().player();
-  if (video) return video->playedToEnd() && TapIfShown(video->closeButton());
+  return video;
+}
+
+bool AutoplayBot::AnswerContinueOffer(const scenes::MainSceneRefs& refs) {
+  // A video on screen: watched to its end, then closed.
+  if (const platform::ads::RewardedVideoPlayer* video = VideoOnScreen(refs))
+    return video->playedToEnd() && TapIfShown(video->closeButton());
   if (TapIfShown(refs.bannerCloseButton)) return true;
   if (refs.bannerCloseButton && refs.bannerCloseButton->gameObject().parent() &&
       refs.bannerCloseButton->gameObject().parent()->activeInHierarchy()) {

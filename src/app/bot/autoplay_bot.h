@@ -17,10 +17,10 @@
 #include <memory>
 
 #include "app/bot/bot_mode.h"
-#include "app/bot/shop_errands.h"
 #include "app/bot/bot_skill.h"
 #include "app/bot/human_skill.h"
 #include "app/bot/shield_policy.h"
+#include "app/bot/shop_errands.h"
 #include "app/bot/world_view.h"
 #include "engine/engine.h"
 #include "engine/math.h"
@@ -29,6 +29,9 @@ namespace engine {
 class Button;
 class InputSystem;
 }  // namespace engine
+namespace platform::ads {
+class RewardedVideoPlayer;
+}  // namespace platform::ads
 namespace scenes {
 struct MainSceneRefs;
 }
@@ -77,6 +80,8 @@ class AutoplayBot : public engine::EngineSystem {
   /// The continue offer and the advert it opens, as a player would answer
   /// them; true when a tap was made.
   bool AnswerContinueOffer(const scenes::MainSceneRefs& refs);
+  /// The rewarded video on screen, if either network shows one.
+  static const platform::ads::RewardedVideoPlayer* VideoOnScreen(const scenes::MainSceneRefs& refs);
   bool TapIfShown(engine::Button* button);
   /// Taps the middle of any shown control (a tab, a text field).
   void TapObject(engine::GameObject& object);
