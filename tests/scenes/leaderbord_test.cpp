@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -140,8 +141,13 @@ TEST_F(LeaderbordTest, ABestReachedSignedOutIsNotSentTheNextReportSendsTheStored
   board->ReportScores();
   ASSERT_TRUE(Until([&] { return log.All().find("report scores success") != std::string::npos; }));
   EXPECT_EQ(server.Count(kScores), 1);
-  ASSERT_EQ(server.Received().back().path, "/games/v1/leaderboards/local-dev-leaderboard/scores");
-  EXPECT_EQ(server.Received().back().body, "score=120");
+  // The "Start" event may land at any moment around this report, so look for the report itself.
+  const auto received = server.Received();
+  const auto report = std::find_if(received.rbegin(), received.rend(), [](const auto& request) {
+    return request.path == "/games/v1/leaderboards/local-dev-leaderboard/scores";
+  });
+  ASSERT_NE(report, received.rend());
+  EXPECT_EQ(report->body, "score=120");
 }
 
 TEST_F(LeaderbordTest, AFailedSignInOnlyLogsAuthFailed) {
