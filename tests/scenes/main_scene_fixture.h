@@ -87,10 +87,11 @@ class MainSceneTest : public ::testing::Test {
   engine::Vec2 ScreenOf(engine::Vec2 canvasPoint) const {
     return input().viewport().CanvasToScreen(canvasPoint);
   }
-  /// Taps the middle of `button` with the pointer, as a finger would.
-  void Tap(engine::Button* button) {
-    ASSERT_NE(button, nullptr);
-    auto* rect = button->gameObject().GetComponent<engine::RectTransform>();
+  /// Taps the middle of any control (a button, tab or field) with the
+  /// pointer, as a finger would.
+  void Tap(engine::Behaviour* control) {
+    ASSERT_NE(control, nullptr);
+    auto* rect = control->gameObject().GetComponent<engine::RectTransform>();
     const engine::Vec2 at = ScreenOf(rect->WorldRect().center());
     input().InjectPointerDown(at);
     Frames(1);

@@ -54,16 +54,6 @@ class ShopTest : public MainSceneTest {
     }
     return false;
   }
-  /// Taps the middle of any control (tabs, fields) as a finger would.
-  void TapOn(engine::Behaviour* control) {
-    ASSERT_NE(control, nullptr);
-    auto* rect = control->gameObject().GetComponent<engine::RectTransform>();
-    const engine::Vec2 at = ScreenOf(rect->WorldRect().center());
-    input().InjectPointerDown(at);
-    Frames(1);
-    input().InjectPointerUp(at);
-    Frames(1);
-  }
   std::string ButtonText() const { return shop().buyText->text; }
   engine::Vec2 ListCentre() const {
     return pages().gameObject().GetComponent<engine::RectTransform>()->WorldRect().center();
@@ -167,10 +157,10 @@ TEST_F(ShopTest, ASlowDragSettlesOnTheNearestPage) {
 
 TEST_F(ShopTest, TabsSwitchPanelsAndTheShopReopensOnCharacters) {
   OpenShop();
-  TapOn(shop().starsTab);
+  Tap(shop().starsTab);
   EXPECT_FALSE(shop().charactersPanel->activeInHierarchy());
   EXPECT_TRUE(shop().starsPanel->activeInHierarchy());
-  TapOn(shop().starsTab);  // the tab that is on stays on
+  Tap(shop().starsTab);  // the tab that is on stays on
   EXPECT_TRUE(shop().starsPanel->activeInHierarchy());
   EXPECT_TRUE(shop().starsTab->isOn());
 

@@ -91,7 +91,7 @@ class WalletScreensTest : protected LocalWalletService, public MainSceneTest {
     Frames(70);  // the splash has gone and the probe has answered
     RunNetwork([] { return false; }, 30);
     Tap(refs().shop.openButton);
-    TapOn(refs().shop.starsTab);
+    Tap(refs().shop.starsTab);
     ASSERT_TRUE(refs().shop.starsPanel->activeInHierarchy());
   }
   /// Frames, waiting on the HTTP client between them, until `done` holds.
@@ -104,15 +104,6 @@ class WalletScreensTest : protected LocalWalletService, public MainSceneTest {
     }
     return done();
   }
-  void TapOn(engine::Behaviour* control) {
-    ASSERT_NE(control, nullptr);
-    auto* rect = control->gameObject().GetComponent<engine::RectTransform>();
-    const engine::Vec2 at = ScreenOf(rect->WorldRect().center());
-    input().InjectPointerDown(at);
-    Frames(1);
-    input().InjectPointerUp(at);
-    Frames(1);
-  }
   void Type(const std::string& text) {
     input().InjectText(text);
     Frames(1);
@@ -124,7 +115,7 @@ class WalletScreensTest : protected LocalWalletService, public MainSceneTest {
   bool Shown(const engine::Behaviour* b) const { return b->gameObject().activeInHierarchy(); }
   /// Types the e-mail, Tab, the password and Enter, as on a keyboard.
   void TypeSignIn(const std::string& password) {
-    TapOn(w().email);
+    Tap(w().email);
     Type(kEmail);
     Key(engine::Key::kTab);
     Type(password);
@@ -200,7 +191,7 @@ TEST_F(WalletScreensTest, TheSignInButtonSignsInWithoutOpeningThePin) {
   EXPECT_EQ(w().loginError->text, "Incorrect email or password.");
   EXPECT_EQ(services_->credentials().GetString("access_token", ""), "");
   // Typing clears the error; reopening shows empty fields.
-  TapOn(w().password);
+  Tap(w().password);
   Type("x");
   EXPECT_EQ(w().loginError->text, "");
   Tap(w().closeLogin);
@@ -294,7 +285,7 @@ TEST_F(WalletScreensTest, AnExchangeAcceptedWithTheStarTabHiddenStillCreditsOnce
   Tap(w().access);
   // The player closes the panel and leaves the star tab before the answer.
   Tap(w().closePin);
-  TapOn(refs().shop.charactersTab);
+  Tap(refs().shop.charactersTab);
   ASSERT_FALSE(refs().shop.starsPanel->activeInHierarchy());
   ASSERT_TRUE(WaitForPinAnswer());
   Frames(10);
@@ -342,7 +333,7 @@ TEST_F(WalletScreensTest, ThePasswordResetSubPanel) {
   EXPECT_FALSE(Shown(w().loginButton));
   Tap(w().submitForgot);
   EXPECT_EQ(w().forgotError->text, "Incorrect email");
-  TapOn(w().forgotEmail);
+  Tap(w().forgotEmail);
   Type(kEmail);
   EXPECT_EQ(w().forgotError->text, "");
   Key(engine::Key::kReturn);  // Enter sends
@@ -351,7 +342,7 @@ TEST_F(WalletScreensTest, ThePasswordResetSubPanel) {
             "If an account exists for this address, we have sent it a link to reset the "
             "password.");
   // Typing clears the error line, not the success line.
-  TapOn(w().forgotEmail);
+  Tap(w().forgotEmail);
   Type("x");
   EXPECT_FALSE(w().forgotSuccess->text.empty());
   Tap(w().closeForgot);

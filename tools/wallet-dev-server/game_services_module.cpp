@@ -110,6 +110,17 @@ std::optional<GameServicesModule::Session> GameServicesModule::SessionFor(
   return Session{s.Int(0), s.Text(1)};
 }
 
+std::optional<GameServicesModule::Session> GameServicesModule::BoardSession(
+    const httplib::Request& req, httplib::Response& res, const std::string& board) {
+  if (!KnownBoard(board)) {
+    Refuse(res, 404, "Unknown leaderboard.");
+    return std::nullopt;
+  }
+  auto session = SessionFor(req);
+  if (!session) Refuse(res, 401, kSignInAgain);
+  return session;
+}
+
 void GameServicesModule::AddRoutes(httplib::Server& server, const ObserveRequest& observe) {
   server.Post("/games/v1/players", [this, observe](const httplib::Request& req,
                                                    httplib::Response& res) {
@@ -154,9 +165,8 @@ void GameServicesModule::AddRoutes(httplib::Server& server, const ObserveRequest
               [this, observe](const httplib::Request& req, httplib::Response& res) {
                 observe(req);
                 std::string board = req.matches[1];
-                if (!KnownBoard(board)) return Refuse(res, 404, "Unknown leaderboard.");
-                auto session = SessionFor(req);
-                if (!session) return Refuse(res, 401, kSignInAgain);
+                auto session = BoardSession(req, res, board);
+                if (!session) return;
                 auto score = WholeNumber(Field(req, "score"));
                 if (!score || *score < 0) return Refuse(res, 400, "Invalid score.");
                 int64_t best = SubmitScore(board, session->playerId, *score);
@@ -168,9 +178,8 @@ void GameServicesModule::AddRoutes(httplib::Server& server, const ObserveRequest
              [this, observe](const httplib::Request& req, httplib::Response& res) {
                observe(req);
                std::string board = req.matches[1];
-               if (!KnownBoard(board)) return Refuse(res, 404, "Unknown leaderboard.");
-               auto session = SessionFor(req);
-               if (!session) return Refuse(res, 401, kSignInAgain);
+               auto session = BoardSession(req, res, board);
+               if (!session) return;
                int64_t limit = kDefaultLimit;
                if (req.has_param("limit")) {
                  auto asked = WholeNumber(Field(req, "limit"));

@@ -60,6 +60,10 @@ class GameServicesModule final : public ServerModule {
     std::string displayName;
   };
   std::optional<Session> SessionFor(const httplib::Request& req);
+  /// The signed-in player of a request about `board`; refuses the request
+  /// (unknown board, or no valid session) and answers nothing otherwise.
+  std::optional<Session> BoardSession(const httplib::Request& req, httplib::Response& res,
+                                      const std::string& board);
   bool KnownBoard(const std::string& id) const;
 
   GameServicesOptions options_;
