@@ -30,6 +30,10 @@ class LeaderboardScreen : public engine::Behaviour {
       "You are offline. Connect to the internet to see the leaderboard.";
   static constexpr const char* kFailedText =
       "The leaderboard could not be loaded. Please try again later.";
+  /// The home button's toast while the player is signed out: that tap only
+  /// signs in, and the player should know why no board opened.
+  static constexpr const char* kSigningInText =
+      "Signing in to the leaderboard... tap again in a moment.";
   static constexpr const char* kSignedOutText =
       "You are not signed in to the leaderboard. Please try again in a moment.";
 

@@ -6,6 +6,7 @@
 
 #include "engine/render/image.h"
 #include "engine/render/text.h"
+#include "framework/toast/toast.h"
 #include "platform/connectivity/connectivity.h"
 #include "platform/game_services/game_services_client.h"
 #include "scenes/main_scene_fixture.h"
@@ -73,6 +74,21 @@ TEST_F(LeaderboardScreenTest, TheTopTwentyShowWithThePlayersOwnRowMarked) {
   EXPECT_EQ(screen().rows[0].score->text, "1000");
   EXPECT_FALSE(screen().status->gameObject().activeInHierarchy());
   Tap(screen().closeButton);
+  EXPECT_FALSE(screen().frame->activeInHierarchy());
+}
+
+TEST_F(LeaderboardScreenTest, TheHomeButtonSignedOutOnlySignsInAndSaysSo) {
+  LoadMain();
+  ASSERT_TRUE(RunUntil([&] { return services_->connectivity().IsReachable(); }, 30));
+  ASSERT_FALSE(SignedIn());
+  refs().leaderboardButton->onClick.Invoke();  // the start-up splash still covers the button
+  Frames(1);
+  EXPECT_FALSE(screen().frame->activeInHierarchy());
+  ASSERT_NE(Toast::instance, nullptr);
+  ASSERT_TRUE(Toast::instance->isShowing);
+  EXPECT_EQ(Toast::instance->messageTransform->gameObject().GetComponent<engine::Text>()->text,
+            LeaderboardScreen::kSigningInText);
+  ASSERT_TRUE(RunUntil([&] { return SignedIn(); }, 600));
   EXPECT_FALSE(screen().frame->activeInHierarchy());
 }
 

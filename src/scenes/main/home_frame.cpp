@@ -9,12 +9,17 @@
 #include "framework/audio/sound.h"
 #include "framework/buttons/button_music_toggle.h"
 #include "framework/buttons/button_sound_toggle.h"
+#include "framework/toast/toast.h"
 #include "game/main_controller.h"
 #include "game/vantorel_utils.h"
+#include "platform/connectivity/connectivity.h"
+#include "platform/game_services/game_services_client.h"
 #include "player/protection.h"
 #include "scenes/main/hud_labels.h"
 #include "scenes/main/main_build.h"
+#include "scenes/services.h"
 #include "screens/home_controller.h"
+#include "screens/leaderboard_screen.h"
 
 namespace scenes::main_scene {
 
@@ -88,8 +93,15 @@ void BuildHomeFrame(Build& b) {
 
   engine::Button* leaderboard =
       b.ui.IconButton(frame, "Leaderboard", "blue", "leaderboard", {-380, -560}, 160);
-  ui::OnClick(leaderboard, [mc] {
+  platform::GameServicesClient* gameServices = &b.services.gameServicesClient();
+  platform::Connectivity* connectivity = &b.services.connectivity();
+  ui::OnClick(leaderboard, [mc, gameServices, connectivity] {
     Sound::PlayDefaultClick();
+    if (!gameServices->IsAuthenticated() && Toast::instance) {
+      Toast::instance->ShowMessage(connectivity->IsReachable() ? LeaderboardScreen::kSigningInText
+                                                               : LeaderboardScreen::kOfflineText,
+                                   2.0f);
+    }
     mc->ShowLeaderboard();
   });
   b.refs.leaderboardButton = leaderboard;

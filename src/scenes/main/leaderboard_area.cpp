@@ -1,6 +1,7 @@
 // The leaderboard screen over the game: a panel with the title, twenty rows
 // (rank, name, best score), the player's own place, a status line for the
-// other states, and the retry and close buttons.
+// other states with a retry button under it where trying again can help,
+// and the close button.
 #include "engine/game_object.h"
 #include "engine/rect_transform.h"
 #include "engine/render/button.h"
@@ -32,21 +33,21 @@ void BuildLeaderboardScreen(Build& b) {
   frame->AddComponent<engine::Image>()->color = engine::Color::Hex(0x0b1024, 0.7f);
   engine::GameObject* panel = b.ui.Element(frame, "Panel", {0, 0}, {980, 1720});
   b.ui.Picture(panel, "ui/panel");
-  b.ui.Label(panel, "Title", {0, 760}, {900, 120}, "LEADERBOARD", 84,
+  b.ui.Label(panel, "Title", {0, 700}, {900, 120}, "LEADERBOARD", 84,
              engine::TextAnchor::kMiddleCenter, ui::kTextGold);
 
-  constexpr float kTop = 640, kStep = 62;
+  constexpr float kTop = 590, kStep = 62;
   for (int i = 0; i < LeaderboardScreen::kRows; ++i) {
     LeaderboardScreen::Row row;
     const float y = kTop - kStep * static_cast<float>(i);
-    row.root = b.ui.Element(panel, "Row" + std::to_string(i + 1), {0, y}, {880, 56});
+    row.root = b.ui.Element(panel, "Row" + std::to_string(i + 1), {0, y}, {820, 56});
     row.plate = row.root->AddComponent<engine::Image>();
     row.plate->raycastTarget = false;
-    row.rank = b.ui.Label(row.root, "Rank", {-360, 0}, {140, 56}, "", 40,
+    row.rank = b.ui.Label(row.root, "Rank", {-330, 0}, {130, 56}, "", 40,
                           engine::TextAnchor::kMiddleLeft, ui::kTextGold);
     row.name =
-        b.ui.Label(row.root, "Name", {-20, 0}, {520, 56}, "", 40, engine::TextAnchor::kMiddleLeft);
-    row.score = b.ui.Label(row.root, "Score", {330, 0}, {200, 56}, "", 40,
+        b.ui.Label(row.root, "Name", {-30, 0}, {480, 56}, "", 40, engine::TextAnchor::kMiddleLeft);
+    row.score = b.ui.Label(row.root, "Score", {300, 0}, {180, 56}, "", 40,
                            engine::TextAnchor::kMiddleRight);
     row.root->SetActive(false);
     screen->rows.push_back(row);
@@ -57,13 +58,13 @@ void BuildLeaderboardScreen(Build& b) {
   screen->status = b.ui.Label(panel, "Status", {0, 120}, {820, 300}, "", 50);
 
   screen->retryButton =
-      b.ui.TextButton(panel, "Retry", "orange", {-220, -740}, {380, 140}, "RETRY", 58);
+      b.ui.TextButton(panel, "Retry", "orange", {0, -140}, {420, 140}, "RETRY", 58);
   ui::OnClick(screen->retryButton, [screen] {
     Sound::PlayDefaultClick();
     screen->Retry();
   });
   screen->closeButton =
-      b.ui.TextButton(panel, "Close", "green", {220, -740}, {380, 140}, "CLOSE", 58);
+      b.ui.TextButton(panel, "Close", "green", {0, -760}, {420, 140}, "CLOSE", 58);
   ui::OnClick(screen->closeButton, [screen] {
     Sound::PlayDefaultClick();
     screen->Close();

@@ -57,8 +57,8 @@ void BuildStarStore(Build& b, GameObject* panel) {
 
 void BuildLoginPrompt(Build& b, GameObject* homeFrame) {
   WalletSceneRefs& w = b.refs.wallet;
-  engine::Button* prompt = b.ui.TextButton(homeFrame, "WalletPrompt", "blue", {0, -330}, {640, 110},
-                                           "SIGN IN FOR STARS", 48);
+  engine::Button* prompt = b.ui.TextButton(homeFrame, "WalletPrompt", "blue", {0, -262}, {560, 76},
+                                           "SIGN IN FOR STARS", 40);
   // Opens the star store and its sign-in, as the player would from the shop.
   MainController* mc = b.mc;
   engine::Toggle* starsTab = b.refs.shop.starsTab;
