@@ -17,9 +17,11 @@
 #include "app/report/run_report.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/scene.h"
 #include "platform/config/deployment_settings_loader.h"
 #include "scenes/scene_registry.h"
 #include "scenes/services.h"
+#include "scenes/splash/splash_scene.h"
 
 namespace {
 
@@ -54,6 +56,7 @@ struct WebGame {
 WebGame* game = nullptr;
 
 void Frame() {
+  if (!game->report) return;  // still starting
   double start = game->engine.frameClock().NowSeconds();
   game->engine.RunFrameFromClock();
   game->report->OnFrame(game->engine.frameClock().NowSeconds() - start);
@@ -61,6 +64,7 @@ void Frame() {
 }
 
 int Fail(const std::string& message) {
+  emscripten_cancel_main_loop();
   engine::Log::Error("{}", message);
   nimbora_page_failed(message.c_str());
   return 1;
@@ -72,6 +76,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* nimbora_report_json() {
   if (!game || !game->report) return "{}";
   game->reportJson = game->report->ToJson();
   return game->reportJson.c_str();
+}
+
+/// The scene on screen ("Splash", "Main"), for the page's tests.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* nimbora_scene_name() {
+  engine::Scene* scene = game ? game->engine.scenes.activeScene() : nullptr;
+  return scene ? scene->name().c_str() : "";
 }
 
 int main() {
@@ -86,7 +96,16 @@ int main() {
   eo.headless = false;
   game = new WebGame(eo);  // lives as long as the page
   game->engine.time.targetFrameRate = 60;
-  engine::Log::Debug("Nimbora starting in the browser: seed {}", eo.seed);
+  engine::Log::SetConsoleLevel(engine::LogLevel::kInfo);  // as the desktop's default
+  engine::Log::Info("Nimbora starting in the browser with seed {} ({}), data in {}", eo.seed,
+                    pageSeed >= 0 ? "from ?seed=" : "drawn at start; ?seed= replays this run",
+                    kSaveFolder);
+
+  // 0 frames per second: one frame per display refresh (requestAnimationFrame),
+  // which the browser pauses while the tab is hidden. The loop is set up
+  // before the window's renderer, whose vsync setting tunes it; the first
+  // frame comes after main returns, and the page and the game live on.
+  emscripten_set_main_loop(Frame, 0, 0);
 
   so.headless = false;
   so.dataDir = kSaveFolder;
@@ -95,12 +114,7 @@ int main() {
   game->services = scenes::GameServices::Create(game->engine, so, &error);
   if (!game->services) return Fail(error);
   scenes::RegisterGameScenes(game->engine, *game->services);
-  game->engine.scenes.LoadScene("Main");
+  game->engine.scenes.LoadScene(scenes::kSplashSceneName);  // then the game, as on the desktop
   game->report = std::make_unique<app::RunReport>(game->engine);
-
-  // 0 frames per second: one frame per display refresh (requestAnimationFrame),
-  // which the browser pauses while the tab is hidden. main returns; the page
-  // and the game live on.
-  emscripten_set_main_loop(Frame, 0, 0);
   return 0;
 }

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "art/palette.h"
+#include "art/worker_threads.h"
 
 namespace art {
 namespace {
@@ -118,12 +119,11 @@ std::vector<NamedImage> GenerateAllSprites(int threads) {
       out[i] = {recipes[i].name, recipes[i].make(), recipes[i].unitsPerPixel};
     }
   };
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-  threads = 1;  // a page built without threads cannot start one
-#else
-  if (threads <= 0)
+  if (!kCanStartThreads) {
+    threads = 1;
+  } else if (threads <= 0) {
     threads = static_cast<int>(std::min(8u, std::max(1u, std::thread::hardware_concurrency())));
-#endif
+  }
   std::vector<std::thread> workers;
   for (int t = 1; t < threads; ++t) workers.emplace_back(work);
   work();

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "art/sounds.h"
+#include "art/worker_threads.h"
 #include "engine/audio/audio_device.h"
 #include "engine/engine.h"
 #include "engine/input/input_system.h"
@@ -154,9 +155,10 @@ bool GameServices::Init(const GameServicesOptions& options, std::string* error) 
   bound_ = true;
 
   // The sounds are made beside the pictures: the music alone takes about
-  // as long as all the pictures together.
+  // as long as all the pictures together. Without threads, after them.
   std::future<std::vector<art::NamedSound>> sounds =
-      std::async(std::launch::async, [] { return art::GenerateAllSounds(); });
+      std::async(art::kCanStartThreads ? std::launch::async : std::launch::deferred,
+                 [] { return art::GenerateAllSounds(); });
   AddGeneratedSprites(renderer_->sprites());
   LoadSounds(sounds.get());
   engine::Log::Debug("Services ready: data in {}, {} sounds, {}", dataDir_, clips_.size(),

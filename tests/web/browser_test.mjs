@@ -1,9 +1,11 @@
 // Plays the browser build in Debian's Chromium, as a phone would: loads the
-// page, checks the first frame, starts a Classic run with a tap, keeps the
+// page, checks the splash's first frames and the home frame after it
+// against the desktop build's, starts a Classic run with a tap, keeps the
 // shield moving with touch drags until the score passes 10, reloads and
 // expects the best score to have been kept. Prints the figures it measured.
 //
-//   node browser_test.mjs URL [--chromium PATH] [--desktop-shot PNG] [--shots DIR]
+//   node browser_test.mjs URL [--chromium PATH] [--desktop-splash PNG]
+//                             [--desktop-home PNG] [--shots DIR]
 //
 // URL is the page (https://127.0.0.1:PORT/play/); its certificate is taken
 // on trust only for the key given in NIMBORA_WEB_SPKI (the local services'
@@ -19,10 +21,11 @@ const option = (name, fallback) => {
   return i >= 0 ? args[i + 1] : fallback;
 };
 const chromiumPath = option("--chromium", "/usr/bin/chromium");
-const desktopShot = option("--desktop-shot", "");
+const desktopSplash = option("--desktop-splash", "");
+const desktopHome = option("--desktop-home", "");
 const shots = option("--shots", "");
 if (!url) {
-  console.error("usage: node browser_test.mjs URL [--chromium PATH] [--desktop-shot PNG] [--shots DIR]");
+  console.error("usage: node browser_test.mjs URL [--chromium PATH] [--desktop-splash PNG] [--desktop-home PNG] [--shots DIR]");
   process.exit(2);
 }
 if (shots) mkdirSync(shots, { recursive: true });
@@ -57,6 +60,13 @@ const context = await browser.newContext({
 const page = await context.newPage();
 const pageErrors = [];
 page.on("pageerror", (e) => pageErrors.push(e.message));
+// What the page printed: the game logs at info and above, as on the desktop.
+const consoleLines = [];
+page.on("console", (m) => consoleLines.push({ type: m.type(), text: m.text() }));
+const gameLines = (level) => consoleLines.filter((l) => l.text.includes(`] [${level}] `));
+function showConsole() {
+  for (const l of consoleLines.slice(-30)) console.log(`     console ${l.type}: ${l.text.slice(0, 240)}`);
+}
 const cdp = await context.newCDPSession(page);
 
 async function loadPage() {
@@ -74,6 +84,12 @@ async function loadPage() {
   state.wallMs = Date.now() - started;
   return state;
 }
+
+const sceneName = () =>
+  page.evaluate(() => {
+    const m = window.nimboraPage.module;
+    return m ? m.UTF8ToString(m._nimbora_scene_name()) : "";
+  });
 
 async function report() {
   return page.evaluate(() => {
@@ -116,13 +132,32 @@ async function touch(type, x, y) {
   });
 }
 
-// ---- first load ----
-const first = await loadPage();
-if (!check("page starts and draws a first frame", first.firstFrameMs !== null, first.failed || "")) {
+async function stop() {
+  showConsole();
   await browser.close();
   console.log(`${passed} passed, ${failed} failed`);
   process.exit(1);
 }
+
+// ---- first load: the splash, then the home frame ----
+const first = await loadPage();
+if (!check("page starts and draws a first frame", first.firstFrameMs !== null, first.failed || "")) await stop();
+await page.waitForTimeout(1500);
+const splash = await page.screenshot();
+if (shots) await page.screenshot({ path: join(shots, "splash.png") });
+check("the splash comes first", (await sceneName()) === "Splash", await sceneName());
+if (desktopSplash) {
+  const diff = await pictureDifference(splash, readFileSync(desktopSplash));
+  check("splash looks like the desktop build's", diff < 12, `mean difference ${diff.toFixed(1)} of 255`);
+}
+// The splash hands over to the game by itself after its two phases.
+const homeReached = await page
+  .waitForFunction(() => {
+    const m = window.nimboraPage.module;
+    return m && m.UTF8ToString(m._nimbora_scene_name()) === "Main";
+  }, null, { timeout: 30000 })
+  .then(() => true, () => false);
+if (!check("the splash hands over to the home frame", homeReached, await sceneName())) await stop();
 await page.waitForTimeout(1500);
 const home = await page.screenshot();
 if (shots) await page.screenshot({ path: join(shots, "home.png") });
@@ -143,8 +178,8 @@ const [sr, sg, sb] = homeColours.sky;
 const [pr, pg, pb] = homeColours.play;
 check("first frame shows the night sky", sb > sr && sb > 40 && sr < 90, JSON.stringify(homeColours.sky));
 check("first frame shows the green Play button", pg > 150 && pg > pr + 40 && pg > pb + 40, JSON.stringify(homeColours.play));
-if (desktopShot) {
-  const diff = await pictureDifference(home, readFileSync(desktopShot));
+if (desktopHome) {
+  const diff = await pictureDifference(home, readFileSync(desktopHome));
   // Stars twinkle, so frames are never identical; a wrong layout differs by far more.
   check("home frame looks like the desktop build's", diff < 12, `mean difference ${diff.toFixed(1)} of 255`);
 }
@@ -196,6 +231,14 @@ const after = await report();
 check("best score kept across the reload", after.best_score === keptBest && keptBest > 10, `before ${keptBest}, after ${after.best_score}`);
 if (shots) await page.screenshot({ path: join(shots, "reloaded.png") });
 check("no script errors on the page", pageErrors.length === 0, pageErrors.join("; "));
+const debugLines = gameLines("debug");
+check("the game logs at info and above", debugLines.length === 0 && gameLines("info").length > 0,
+  debugLines.length ? debugLines[0].text : `${gameLines("info").length} info lines`);
+// The game's own error lines are its behaviour, the same on the desktop;
+// any other error comes from the page or its runtime.
+const runtimeErrors = consoleLines.filter((l) => l.type === "error" && !/^\[[0-9:.]+\] \[error\] /.test(l.text));
+check("no errors from the page's runtime", runtimeErrors.length === 0, runtimeErrors.map((l) => l.text).join("; "));
+if (failed > 0) showConsole();
 
 console.log(`figure: page load to first frame ${first.firstFrameMs.toFixed(0)} ms (after a reload ${second.firstFrameMs.toFixed(0)} ms)`);
 console.log(`figure: frame cost in the browser over ${runFrames.frames} frames: median ${runFrames.frame_cost_median_ms.toFixed(2)} ms, 99th percentile ${runFrames.frame_cost_p99_ms.toFixed(2)} ms`);
