@@ -2,6 +2,8 @@
 // state, and the JSON it writes.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -57,7 +59,21 @@ TEST(FrameCostStats, PercentilesOfKnownLists) {
     std::vector<double> values = c.values;
     EXPECT_NEAR(app::Percentile(values, c.percent), c.expected, 1e-9)
         << "p" << c.percent << " of " << c.values.size() << " values";
+    // The same lists as frame costs in milliseconds, kept in the histogram:
+    // within its 0.1% of the exact figure.
+    app::FrameCostHistogram histogram;
+    for (double v : c.values) histogram.Add(v / 1000.0);
+    EXPECT_NEAR(histogram.Percentile(c.percent) * 1000.0, c.expected, c.expected * 1e-3 + 1e-12)
+        << "histogram p" << c.percent << " of " << c.values.size() << " values";
   }
+}
+
+TEST(FrameCostStats, TheHistogramTakesCostsOutsideItsRange) {
+  app::FrameCostHistogram histogram;
+  for (double cost : {-1.0, 0.0, 1e-9, std::nan(""), 1e9, 30.0}) histogram.Add(cost);
+  EXPECT_EQ(histogram.Count(), 6);
+  EXPECT_EQ(histogram.Percentile(0), 0.0);  // the negative, zero, tiny and NaN ones
+  EXPECT_EQ(histogram.Percentile(100), app::FrameCostHistogram::kMaxSeconds);
 }
 
 class RunReportTest : public ::testing::Test {
@@ -161,8 +177,8 @@ TEST_F(RunReportTest, WritesEveryFieldAsJson) {
   EXPECT_EQ(j["final_state"], "GAME_OVER");
   ASSERT_EQ(j["classic_survival_seconds"].size(), 1u);
   // 1..100 ms plus one of 50.5 ms: 101 values, the middle one is 50.5 ms.
-  EXPECT_NEAR(j["frame_cost_median_ms"].get<double>(), 50.5, 1e-9);
-  EXPECT_NEAR(j["frame_cost_p99_ms"].get<double>(), 99.0, 1e-9);
+  EXPECT_NEAR(j["frame_cost_median_ms"].get<double>(), 50.5, 0.05);
+  EXPECT_NEAR(j["frame_cost_p99_ms"].get<double>(), 99.0, 0.1);
 }
 
 TEST_F(RunReportTest, UnwritablePathIsAnErrorAndLeavesNothing) {
@@ -193,7 +209,7 @@ TEST(RunReportClock, FrameEndedMeasuresTheFrameClockBetweenCalls) {
   }
   const nlohmann::json j = nlohmann::json::parse(report.ToJson());
   EXPECT_EQ(j["frames"], 3);
-  EXPECT_NEAR(j["frame_cost_median_ms"].get<double>(), 4.0, 1e-6);
+  EXPECT_NEAR(j["frame_cost_median_ms"].get<double>(), 4.0, 0.004);
   CPrefs::Bind(nullptr);
 }
 

@@ -31,8 +31,6 @@ bool EndsRun(MainController::GameState s) {
 }  // namespace
 
 RunReport::RunReport(engine::Engine& engine) : engine_(engine) {
-  // Ten minutes at 60 frames per second without growing.
-  frameCosts_.reserve(36000);
   // A completion is counted when it happens: the last level's result turns
   // straight into PAUSED within the same frame.
   stateToken_ = MainController::onStateChanged.AddListener([this](State to) {
@@ -46,7 +44,7 @@ RunReport::~RunReport() {
 
 void RunReport::OnFrame(double costSeconds) {
   ++frames_;
-  frameCosts_.push_back(costSeconds);
+  frameCosts_.Add(costSeconds);
 
   const State now = MainController::gameState;
   if (now == State::PLAYING) {
@@ -82,9 +80,8 @@ void RunReport::RunEnded(State endedIn) {
 }
 
 std::string RunReport::ToJson() const {
-  std::vector<double> costs = frameCosts_;
-  const double medianMs = Percentile(costs, 50.0) * 1000.0;
-  const double p99Ms = Percentile(costs, 99.0) * 1000.0;
+  const double medianMs = frameCosts_.Percentile(50.0) * 1000.0;
+  const double p99Ms = frameCosts_.Percentile(99.0) * 1000.0;
   nlohmann::json j;
   j["frames"] = frames_;
   j["game_seconds"] = engine_.time.time;

@@ -2,18 +2,18 @@
 // What one run of the program did, gathered frame by frame and written as
 // JSON when the program ends: frames and game time, runs started and ended,
 // how long each Classic run survived, the stored best score and challenge
-// level, the state the game ended in, the chosen character, the characters
-// owned, the balance, the wallet exchanges accepted and the stars they gave,
-// and the median and 99th-percentile real cost of a frame.
 // level, the state the game ended in, the continue offers opened and granted
-// and the rewarded adverts shown by source, and the median and
-// 99th-percentile real cost of a frame.
+// and the rewarded adverts shown by source, the chosen character, the
+// characters owned, the balance, the wallet exchanges accepted and the stars
+// they gave, and the median and 99th-percentile real cost of a frame (kept
+// in a histogram of fixed size, however long the program runs).
 //
 // main times each Engine::RunFrame with the engine's frame clock and passes
 // the cost to OnFrame after the frame; Write at the end.
 #include <string>
 #include <vector>
 
+#include "app/report/frame_cost_stats.h"
 #include "game/main_controller.h"
 
 namespace engine {
@@ -68,7 +68,7 @@ class RunReport {
   double runStartGameSeconds_ = 0;
   double lastFrameEnd_ = -1;
   std::vector<double> classicSurvival_;
-  std::vector<double> frameCosts_;
+  FrameCostHistogram frameCosts_;
 };
 
 }  // namespace app
