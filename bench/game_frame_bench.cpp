@@ -6,7 +6,7 @@
 // b2World::Step of a copy of the live world; allocations per frame counting
 // every malloc of the process, libraries included, and which frames allocate;
 // resident memory after ten minutes of play; and the start-up of the real
-// program (from exec to the end of its first frame, timed by this process).
+// program (from exec to its first frame shown, timed by this process).
 // Prints the figures and writes them to out/perf.json; asserts nothing.
 //
 // Usage: game_frame_bench [minutes of drawn play, default 10] [seed, default 1]
@@ -111,35 +111,48 @@ double Median(std::vector<double> values) {
   return values.empty() ? 0.0 : app::Percentile(values, 50);
 }
 
-/// Milliseconds from starting the real program to its exit after one
-/// headless frame: loading its libraries, the art and sounds, the first
-/// scene and its first drawn frame (and a short shutdown). The median of
-/// `runs`; negative when the program cannot be run.
-double StartupMilliseconds(const std::filesystem::path& game, int runs) {
-  std::vector<double> times;
+/// Milliseconds from starting the real program to its first frame shown,
+/// as the program reports it on a pipe (--ready-fd): loading its libraries,
+/// what the first scene needs and its first drawn frame. `exitMs` gets the
+/// time to its exit after that one frame. Medians of `runs`; negative when
+/// the program cannot be run.
+double StartupMilliseconds(const std::filesystem::path& game, int runs, double& exitMs) {
+  std::vector<double> times, exits;
+  exitMs = -1;
   for (int i = 0; i < runs; ++i) {
     const std::string dataDir =
         (std::filesystem::temp_directory_path() / ("nimbora-startup-" + std::to_string(getpid())))
             .string();
     std::filesystem::remove_all(dataDir);
+    int ready[2];
+    if (pipe(ready) != 0) return -1;
     const double start = gClock.NowSeconds();
     const pid_t child = fork();
     if (child == 0) {
+      close(ready[0]);
       std::freopen("/dev/null", "w", stdout);
       std::freopen("/dev/null", "w", stderr);
+      const std::string fd = std::to_string(ready[1]);
       execl(game.c_str(), game.c_str(), "--headless", "--frames", "1", "--seed", "1", "--data-dir",
-            dataDir.c_str(), static_cast<char*>(nullptr));
+            dataDir.c_str(), "--ready-fd", fd.c_str(), static_cast<char*>(nullptr));
       _exit(127);
     }
+    close(ready[1]);
+    char line[16];
+    const ssize_t got = child > 0 ? read(ready[0], line, sizeof line) : -1;
+    const double shown = gClock.NowSeconds() - start;
+    close(ready[0]);
     int status = 0;
     if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
-        WEXITSTATUS(status) != 0) {
+        WEXITSTATUS(status) != 0 || got <= 0) {
       std::filesystem::remove_all(dataDir);
       return -1;
     }
-    times.push_back(gClock.NowSeconds() - start);
+    times.push_back(shown);
+    exits.push_back(gClock.NowSeconds() - start);
     std::filesystem::remove_all(dataDir);
   }
+  exitMs = Median(exits) * 1000.0;
   return Median(times) * 1000.0;
 }
 
@@ -441,7 +454,8 @@ int main(int argc, char** argv) {
 
   const std::filesystem::path game =
       std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "src" / "nimbora";
-  const double startupMs = StartupMilliseconds(game, 7);
+  double exitMs = -1;
+  const double startupMs = StartupMilliseconds(game, 7, exitMs);
 
   std::printf("\nGame frame benchmark: bot-played Classic, seed %llu, 540 x 960 headless\n\n",
               static_cast<unsigned long long>(seed));
@@ -479,8 +493,10 @@ int main(int argc, char** argv) {
   std::printf("mallocs_per_frame_median %8.1f\n", mallocs);
   std::printf("rss_mib_after_10min      %8.1f  (after %.1f min of play)\n", rssMib,
               minutes + 10.0 / 60.0);
-  std::printf("startup_ms               %8.1f  (exec of %s to its exit after one frame)\n",
-              startupMs, game.c_str());
+  std::printf(
+      "startup_ms               %8.1f  (exec of %s to its first frame shown; %.1f ms to "
+      "its exit after that frame)\n",
+      startupMs, game.c_str(), exitMs);
   std::printf("load average             %s\n", load.c_str());
   std::printf("Process start to first drawn frame in this benchmark: %.1f ms\n",
               firstFrame * 1000.0);

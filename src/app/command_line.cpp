@@ -88,7 +88,7 @@ engine::LogLevel ParseLogLevel(const std::string& name) {
 
 ParseResult ParseCommandLine(int argc, char** argv) {
   CommandLine cl;
-  std::string framesText, seedText, logLevelText = "info";
+  std::string framesText, seedText, readyFdText, logLevelText = "info";
   std::vector<std::string> every;
   bool verbose = false;
 
@@ -176,10 +176,17 @@ ParseResult ParseCommandLine(int argc, char** argv) {
                  "resident memory, the minute's median and 99th-percentile frame cost, runs "
                  "started (for long soak runs).")
       ->option_text("FILE");
+  cli.add_option("--ready-fd", readyFdText,
+                 "Write \"ready\" and a line break to the open file descriptor FD once the "
+                 "first frame is shown, then close it (for timing the start-up).")
+      ->option_text("FD");
   try {
     cli.parse(argc, argv);
     if (cli.count("--frames")) {
       cl.frames = ParseWhole<int>("--frames", framesText, 1, INT_MAX);
+    }
+    if (cli.count("--ready-fd")) {
+      cl.readyFd = ParseWhole<int>("--ready-fd", readyFdText, 0, INT_MAX);
     }
     cl.seedGiven = cli.count("--seed") > 0;
     cl.seed = cl.seedGiven ? ParseWhole<uint64_t>("--seed", seedText, 0,

@@ -47,6 +47,9 @@ struct CommandLine {
   std::string replayFile;
   /// Every minute of game time, a line of frames, memory and frame cost here.
   std::string vitalsFile;
+  /// Write one line to this open file descriptor once the first frame is
+  /// shown (-1: none), so a parent process can time the start-up.
+  int readyFd = -1;
 };
 
 struct ParseResult {

@@ -1,8 +1,11 @@
 // The nimbora program: reads its flags and the deployment settings, creates
 // the services, registers the scenes and runs the frame loop.
 #include <SDL.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -71,6 +74,15 @@ std::function<void(int)> AutoStart(const std::string& mode) {
       engine::Log::Error("--autostart {}: the home frame is not there", mode);
     }
   };
+}
+
+/// Tells the process timing the start-up that the first frame is shown.
+void SayReady(int fd) {
+  static constexpr char kReady[] = "ready\n";
+  if (write(fd, kReady, sizeof kReady - 1) != static_cast<ssize_t>(sizeof kReady - 1)) {
+    engine::Log::Error("--ready-fd {}: cannot write: {}", fd, std::strerror(errno));
+  }
+  close(fd);
 }
 
 /// Reads --replay's file and takes from it what the flags leave open: the
@@ -220,6 +232,7 @@ int RunGame(app::CommandLine cl) {
     vitals.OnFrame(seconds);
   };
   lo.afterFrame = [&, autostart = AutoStart(cl.autostart)](int frame) {
+    if (frame == 0 && cl.readyFd >= 0) SayReady(cl.readyFd);
     if (autostart) autostart(frame);
     if (cl.headless) headlessWallClock.Advance(engine::kHeadlessFrameSeconds);
   };

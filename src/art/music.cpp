@@ -15,6 +15,7 @@ using namespace synth;
 constexpr double kBeat = 0.5;  // 120 beats per minute
 constexpr int kBars = 8;
 constexpr double kLoopSeconds = kBars * 4 * kBeat;
+static_assert(kLoopSeconds == kMainMusicSeconds);
 constexpr float kMusicPeak = 0.7f;
 
 struct Voice {

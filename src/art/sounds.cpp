@@ -3,18 +3,27 @@
 
 namespace art {
 
+std::vector<SoundRecipe> SoundRecipes() {
+  return {
+      {"sfx/failed", SampleCount(kFailedSeconds), false, MakeFailed},
+      {"sfx/complete", SampleCount(kCompleteSeconds), false, MakeComplete},
+      {"sfx/break", SampleCount(kBreakSeconds), false, MakeBreak},
+      {"sfx/die", SampleCount(kDieSeconds), false, MakeDie},
+      {"sfx/collision", SampleCount(kCollisionSeconds), false, MakeCollision},
+      {"sfx/stars", SampleCount(kStarsSeconds), false, MakeStars},
+      {"sfx/collision_character", SampleCount(kCollisionCharacterSeconds), false,
+       MakeCollisionCharacter},
+      {"sfx/click", SampleCount(kClickSeconds), false, MakeClick},
+      {"sfx/rocket_start", SampleCount(kRocketStartSeconds), false, MakeRocketStart},
+      {"music/main", SampleCount(kMainMusicSeconds), true, MakeMainMusic},
+  };
+}
+
 std::vector<NamedSound> GenerateAllSounds() {
   std::vector<NamedSound> out;
-  out.push_back({"sfx/failed", MakeFailed(), false});
-  out.push_back({"sfx/complete", MakeComplete(), false});
-  out.push_back({"sfx/break", MakeBreak(), false});
-  out.push_back({"sfx/die", MakeDie(), false});
-  out.push_back({"sfx/collision", MakeCollision(), false});
-  out.push_back({"sfx/stars", MakeStars(), false});
-  out.push_back({"sfx/collision_character", MakeCollisionCharacter(), false});
-  out.push_back({"sfx/click", MakeClick(), false});
-  out.push_back({"sfx/rocket_start", MakeRocketStart(), false});
-  out.push_back({"music/main", MakeMainMusic(), true});
+  for (const SoundRecipe& recipe : SoundRecipes()) {
+    out.push_back({recipe.name, recipe.make(), recipe.loop});
+  }
   return out;
 }
 

@@ -51,7 +51,7 @@ void Tone(Buffer& b, Wave wave, double midi, double start, double hold, double r
 }  // namespace
 
 Sound MakeClick() {
-  Buffer b(static_cast<size_t>(Samples(0.06)));
+  Buffer b(static_cast<size_t>(Samples(kClickSeconds)));
   Oscillator osc(Wave::kSine);
   Rng rng(11);
   HighPass hp;
@@ -66,7 +66,7 @@ Sound MakeClick() {
 }
 
 Sound MakeRocketStart() {
-  const double length = 1.4;
+  const double length = kRocketStartSeconds;
   Buffer b(static_cast<size_t>(Samples(length)));
   Rng rng(21);
   LowPass whoosh, rumble;
@@ -88,7 +88,7 @@ Sound MakeRocketStart() {
 }
 
 Sound MakeCollision() {
-  Buffer b(static_cast<size_t>(Samples(0.25)));
+  Buffer b(static_cast<size_t>(Samples(kCollisionSeconds)));
   Rng rng(31);
   Oscillator thump(Wave::kSine), ring1(Wave::kSine), ring2(Wave::kSine);
   LowPass lp;
@@ -105,7 +105,7 @@ Sound MakeCollision() {
 }
 
 Sound MakeCollisionCharacter() {
-  Buffer b(static_cast<size_t>(Samples(0.4)));
+  Buffer b(static_cast<size_t>(Samples(kCollisionCharacterSeconds)));
   Rng rng(41);
   Oscillator buzz(Wave::kSquare), body(Wave::kSine);
   LowPass lp, noiseLp;
@@ -122,7 +122,7 @@ Sound MakeCollisionCharacter() {
 }
 
 Sound MakeBreak() {
-  const double length = 1.1;
+  const double length = kBreakSeconds;
   Buffer b(static_cast<size_t>(Samples(length)));
   Rng rng(51);
   LowPass blast, debris;
@@ -142,7 +142,7 @@ Sound MakeBreak() {
 
 Sound MakeDie() {
   // A sad, wobbling slide down.
-  const double length = 1.1;
+  const double length = kDieSeconds;
   Buffer b(static_cast<size_t>(Samples(length)));
   Oscillator tone(Wave::kTriangle), octave(Wave::kSquare);
   LowPass lp;
@@ -158,7 +158,7 @@ Sound MakeDie() {
 
 Sound MakeFailed() {
   // Three falling notes, the last one held with vibrato.
-  Buffer b(static_cast<size_t>(Samples(1.5)));
+  Buffer b(static_cast<size_t>(Samples(kFailedSeconds)));
   const double notes[] = {67, 66, 65};
   for (int i = 0; i < 3; ++i) {
     Tone(b, Wave::kSquare, notes[i], i * 0.22, 0.16, 0.06, 0.5f, 0, 1600);
@@ -172,7 +172,7 @@ Sound MakeFailed() {
 
 Sound MakeComplete() {
   // A rising arpeggio into a bright major chord.
-  Buffer b(static_cast<size_t>(Samples(1.6)));
+  Buffer b(static_cast<size_t>(Samples(kCompleteSeconds)));
   const double arp[] = {72, 76, 79, 84};
   for (int i = 0; i < 4; ++i) {
     Tone(b, Wave::kPulse25, arp[i], i * 0.1, 0.09, 0.08, 0.45f, 0, 3500);
@@ -188,7 +188,7 @@ Sound MakeComplete() {
 
 Sound MakeStars() {
   // Two bell-like notes: the pickup chime.
-  Buffer b(static_cast<size_t>(Samples(0.45)));
+  Buffer b(static_cast<size_t>(Samples(kStarsSeconds)));
   for (auto [note, start] : {std::pair{83.0, 0.0}, std::pair{88.0, 0.07}}) {
     const int n = Samples(0.38);
     Buffer bell(static_cast<size_t>(n));

@@ -1,12 +1,11 @@
 #include "scenes/services.h"
 
 #include <filesystem>
-#include <future>
 #include <system_error>
 
 #include "art/sounds.h"
-#include "art/worker_threads.h"
 #include "engine/audio/audio_device.h"
+#include "engine/background_work.h"
 #include "engine/engine.h"
 #include "engine/input/input_system.h"
 #include "engine/log.h"
@@ -88,12 +87,9 @@ bool GameServices::Init(const GameServicesOptions& options, std::string* error) 
   }
   if (options.reseed) engine_.random.Seed(options.seed);
 
-  const std::filesystem::path dir(dataDir_);
-  settings_ = platform::SettingsStore::Open((dir / kSettingsFileName).string());
-  credentials_ = std::make_unique<platform::CredentialStore>(dir / kCredentialFolderName);
-  gameServicesCredentials_ = std::make_unique<platform::CredentialStore>(
-      dir / kCredentialFolderName, kGameServicesCredentialFile);
-  vibrator_ = std::make_unique<platform::Vibrator>(!options.headless);
+  // The art is made ahead from here on, beside the rest of the start-up;
+  // the first frame makes (or waits for) only what it shows.
+  work_ = std::make_unique<engine::BackgroundWork>();
 
   engine::RendererOptions ro;
   ro.headless = options.headless;
@@ -106,6 +102,14 @@ bool GameServices::Init(const GameServicesOptions& options, std::string* error) 
     renderer_.reset();
     return false;
   }
+  AddGeneratedSprites(renderer_->sprites(), work_.get());
+
+  const std::filesystem::path dir(dataDir_);
+  settings_ = platform::SettingsStore::Open((dir / kSettingsFileName).string());
+  credentials_ = std::make_unique<platform::CredentialStore>(dir / kCredentialFolderName);
+  gameServicesCredentials_ = std::make_unique<platform::CredentialStore>(
+      dir / kCredentialFolderName, kGameServicesCredentialFile);
+  vibrator_ = std::make_unique<platform::Vibrator>(!options.headless);
 
   // The frame turns, in order. The audio device joins the engine by itself
   // when it is made, so it is made at its place in the order.
@@ -154,31 +158,38 @@ bool GameServices::Init(const GameServicesOptions& options, std::string* error) 
   CUtils::Bind(&engine_, &deployment_);
   bound_ = true;
 
-  // The sounds are made beside the pictures: the music alone takes about
-  // as long as all the pictures together. Without threads, after them.
-  std::future<std::vector<art::NamedSound>> sounds =
-      std::async(art::kCanStartThreads ? std::launch::async : std::launch::deferred,
-                 [] { return art::GenerateAllSounds(); });
-  AddGeneratedSprites(renderer_->sprites());
-  LoadSounds(sounds.get());
+  AddSounds();
   engine::Log::Debug("Services ready: data in {}, {} sounds, {}", dataDir_, clips_.size(),
                      options.headless ? "headless" : "window");
   return true;
 }
 
-void GameServices::LoadSounds(std::vector<art::NamedSound> sounds) {
-  for (art::NamedSound& named : sounds) {
-    engine::AudioClipLoad load = engine::AudioClip::FromPcm(std::move(named.sound.samples),
-                                                            art::Sound::kSampleRate, 1, named.name);
-    if (!load.ok()) {
-      engine::Log::Error("Sound {} not usable: {}", named.name, load.error);
-      continue;
+void GameServices::AddSounds() {
+  static_assert(art::Sound::kSampleRate == engine::AudioClip::kSampleRate);
+  // A silent device needs only how long each sound lasts; a sound card gets
+  // the sounds made ahead, the effects first and the music (the longest)
+  // last, and starts the music once it is ready.
+  const bool silent = audio_->backend() == engine::AudioBackendKind::kSilent;
+  for (art::SoundRecipe& recipe : art::SoundRecipes()) {
+    std::function<std::vector<int16_t>()> make = [make = std::move(recipe.make)] {
+      return std::move(make().samples);
+    };
+    std::function<bool()> ready;
+    // Without workers (a browser page that cannot start threads) each sound
+    // is made when first played.
+    if (!silent && work_->threads() > 0) {
+      auto job = work_->Post<std::vector<int16_t>>(make);
+      make = [job] { return std::move(job->Take()); };
+      ready = [job] { return job->ready(); };
     }
-    clips_[named.name] = load.clip;
+    clips_[recipe.name] =
+        engine::AudioClip::Later(recipe.name, recipe.samples, std::move(make), std::move(ready));
   }
 }
 
 GameServices::~GameServices() {
+  // Nothing more is made ahead; whatever a scene still needs is made on use.
+  work_.reset();
   // The scene's bodies, sources and widgets point into the systems below.
   engine_.scenes.UnloadActive();
   if (bound_) {

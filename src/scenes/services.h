@@ -18,6 +18,7 @@
 
 namespace engine {
 class AudioDevice;
+class BackgroundWork;
 class Engine;
 class InputSystem;
 class PhysicsWorld;
@@ -125,9 +126,12 @@ class GameServices {
  private:
   explicit GameServices(engine::Engine& engine);
   bool Init(const GameServicesOptions& options, std::string* error);
-  void LoadSounds(std::vector<art::NamedSound> sounds);
+  /// Names every generated sound; each is made when first played, or ahead.
+  void AddSounds();
 
   engine::Engine& engine_;
+  /// Makes art and sounds ahead of their first use.
+  std::unique_ptr<engine::BackgroundWork> work_;
   platform::DeploymentSettings deployment_;
   std::string dataDir_;
   bool headless_ = true;

@@ -38,8 +38,9 @@ engine::Routine LogoAnimationController::Splash() {
   SetActive(mascotImage, true);
   if (_brackenLinkButton) _brackenLinkButton->gameObject().SetActive(true);
   co_await engine::Wait(kPhaseSeconds);
-  // Every picture is made once at start-up and shared by the scenes, so
-  // nothing is left to unload here.
+  // Pictures are shared by the scenes and give their textures back by
+  // themselves once they have gone undrawn for a while, so nothing is left
+  // to unload here.
   if (_loadScene) _loadScene->allowSceneActivation = true;
 }
 

@@ -77,6 +77,8 @@ TEST_F(CommandLine, RefusesBadValuesWithOneLineNamingTheFlag) {
       {{"--record", In("missing/session.rec")}, "--record: the folder"},
       {{"--replay", In("a-file")}, "--replay needs --headless"},
       {{"--headless", "--replay", In("a-file"), "--bot"}, "--replay and --bot both drive"},
+      {{"--ready-fd", "-1"}, "--ready-fd: \"-1\" is not a whole number from 0"},
+      {{"--ready-fd", "one"}, "--ready-fd: \"one\" is not a whole number"},
   };
   for (const Case& c : cases) {
     std::string shown;
@@ -92,9 +94,10 @@ TEST_F(CommandLine, RefusesBadValuesWithOneLineNamingTheFlag) {
 }
 
 TEST_F(CommandLine, TakesGoodValuesAndTheEdgesOfEachRange) {
-  Parsed p = Parse({"--headless", "--frames", "2147483647", "--seed", "18446744073709551615",
-                    "--screenshot-every", "5", In("shots"), "--screenshot", In("last.png"),
-                    "--report", In("report.json"), "--data-dir", In("new-save"), "-v"});
+  Parsed p =
+      Parse({"--headless", "--frames", "2147483647", "--seed", "18446744073709551615",
+             "--screenshot-every", "5", In("shots"), "--screenshot", In("last.png"), "--report",
+             In("report.json"), "--data-dir", In("new-save"), "-v", "--ready-fd", "0"});
   ASSERT_TRUE(p.result.options) << p.err;
   const app::CommandLine& cl = *p.result.options;
   EXPECT_EQ(cl.frames, 2147483647);
@@ -104,11 +107,13 @@ TEST_F(CommandLine, TakesGoodValuesAndTheEdgesOfEachRange) {
   EXPECT_EQ(cl.screenshotDir, In("shots"));
   EXPECT_EQ(cl.dataDir, In("new-save"));
   EXPECT_EQ(cl.logLevel, engine::LogLevel::kDebug);
+  EXPECT_EQ(cl.readyFd, 0);
 
   Parsed zero = Parse({"--seed", "0", "--log-level", "error"});
   ASSERT_TRUE(zero.result.options) << zero.err;
   EXPECT_EQ(zero.result.options->seed, 0u);
   EXPECT_EQ(zero.result.options->logLevel, engine::LogLevel::kError);
+  EXPECT_EQ(zero.result.options->readyFd, -1);
 }
 
 // Without --seed each launch plays a different opening; the log level is info.

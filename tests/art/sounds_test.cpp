@@ -32,6 +32,19 @@ TEST(SoundsTest, CatalogueNamesEveryEffectAndTheMusic) {
   }
 }
 
+// A silent device knows each sound only by its recipe's length: it must be
+// the length of the sound made, to the sample.
+TEST(SoundsTest, RecipesKnowTheLengthOfWhatTheyMake) {
+  const std::vector<SoundRecipe> recipes = SoundRecipes();
+  ASSERT_EQ(recipes.size(), AllSounds().size());
+  for (size_t i = 0; i < recipes.size(); ++i) {
+    SCOPED_TRACE(recipes[i].name);
+    EXPECT_EQ(recipes[i].name, AllSounds()[i].name);
+    EXPECT_EQ(recipes[i].loop, AllSounds()[i].loop);
+    EXPECT_EQ(static_cast<size_t>(recipes[i].samples), AllSounds()[i].sound.samples.size());
+  }
+}
+
 TEST(SoundsTest, LevelsAndDurationsAreSensible) {
   for (const NamedSound& s : AllSounds()) {
     SCOPED_TRACE(s.name);

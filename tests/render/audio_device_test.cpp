@@ -1,5 +1,6 @@
 // The audio device itself: backend choice and its fallback, and the mixer
 // writing real samples through SDL's disk driver.
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -57,6 +58,51 @@ TEST(AudioDevice, FallsBackToSilentWithOneErrorWhenNoSoundCardOpens) {
   EXPECT_EQ(engine.GetSystem<engine::AudioDevice>(), nullptr) << "device left the engine";
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_NE(errors[0].find("silent"), std::string::npos) << errors[0];
+}
+
+// A clip whose sound comes later: a silent device plays it for its length
+// without ever making it.
+TEST(AudioDevice, SilentDeviceNeverMakesALaterClip) {
+  engine::Engine engine;
+  engine::AudioDevice device(engine, engine::AudioDeviceOptions::Silent());
+  int made = 0;
+  auto clip = engine::AudioClip::Later(
+      "Effect", 4410,
+      [&made] {
+        ++made;
+        return audio_test::Tone(0.1);
+      },
+      [] { return false; });
+  EXPECT_DOUBLE_EQ(clip->length(), 0.1);
+  engine::AudioVoiceId voice = device.Play(clip, 1, false);
+  EXPECT_TRUE(device.IsAlive(voice));
+  engine::RunHeadlessFrames(engine, 3);
+  EXPECT_TRUE(device.IsAlive(voice));
+  engine::RunHeadlessFrames(engine, 5);
+  EXPECT_FALSE(device.IsAlive(voice));
+  EXPECT_EQ(made, 0);
+}
+
+// Asked for, a later clip's mono sound reaches both sides; a sound made at
+// the wrong length is refused (logged) and plays as silence of the right one.
+TEST(AudioDevice, LaterClipSpreadsItsSoundAndRefusesAWrongLength) {
+  auto clip = engine::AudioClip::Later("Right", 3,
+                                       [] {
+                                         return std::vector<int16_t>{5, -6, 7};
+                                       },
+                                       {});
+  EXPECT_TRUE(clip->ready());
+  EXPECT_EQ(clip->samples(), (std::vector<int16_t>{5, 5, -6, -6, 7, 7}));
+
+  std::vector<std::string> errors;
+  engine::Log::SetSink([&](engine::LogLevel level, std::string_view text) {
+    if (level == engine::LogLevel::kError) errors.emplace_back(text);
+  });
+  auto wrong = engine::AudioClip::Later("Wrong", 4, [] { return std::vector<int16_t>{1, 2}; }, {});
+  EXPECT_EQ(wrong->samples(), std::vector<int16_t>(8, 0));
+  engine::Log::SetSink({});
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("Wrong"), std::string::npos) << errors[0];
 }
 
 TEST(AudioDevice, SourcesOutlivingTheDeviceDoNotTouchIt) {
@@ -120,6 +166,48 @@ TEST(AudioDevice, MixerOnTheDiskDriverWritesTheTone) {
   ASSERT_TRUE(fs::exists(out));
   EXPECT_GT(fs::file_size(out), 0u);
   // The tone's peak is 12000; mixing keeps it well above silence.
+  EXPECT_GT(LoudestSample(out), 6000);
+  fs::remove(out);
+}
+
+// Music still being made: playing it goes on without it, and the loop starts
+// once it is ready, without the frame ever making it.
+TEST(AudioDevice, MixerStartsALoopWhenItsSoundIsReady) {
+  fs::path out = fs::temp_directory_path() /
+                 fs::path("nimbora_audio_later_" + std::to_string(::getpid()) + ".raw");
+  fs::remove(out);
+  ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+  ScopedEnv file("SDL_DISKAUDIOFILE", out.string());
+
+  engine::Engine engine;
+  std::atomic<bool> ready{false};
+  std::atomic<int> made{0};
+  {
+    engine::AudioDevice device(engine);
+    ASSERT_EQ(device.backend(), engine::AudioBackendKind::kMixer);
+    auto clip = engine::AudioClip::Later(
+        "Music", 4410,
+        [&made] {
+          ++made;
+          return audio_test::Tone(0.1);
+        },
+        [&ready] { return ready.load(); });
+    engine::AudioVoiceId voice = device.Play(clip, 1, true);
+    ASSERT_NE(voice, 0u);
+    for (int i = 0; i < 5; ++i) engine::RunHeadlessFrames(engine, 1);
+    EXPECT_TRUE(device.IsAlive(voice));
+    EXPECT_EQ(made.load(), 0);
+
+    ready = true;
+    engine::RunHeadlessFrames(engine, 1);
+    EXPECT_EQ(made.load(), 1);
+    EXPECT_TRUE(device.IsAlive(voice));
+    // Let the disk driver take some of the loop.
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    engine::RunHeadlessFrames(engine, 1);
+    EXPECT_TRUE(device.IsAlive(voice));
+    device.Stop(voice);
+  }
   EXPECT_GT(LoudestSample(out), 6000);
   fs::remove(out);
 }

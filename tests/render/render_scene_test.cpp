@@ -217,6 +217,47 @@ TEST_F(RenderSceneTest, CanvasOrderClippingAndRaycastAgree) {
   EXPECT_EQ(renderer->RaycastCanvas(scene, {0, 0}), low);
 }
 
+// A picture added before it is made: nothing is made until it is measured or
+// drawn, it is made once, and it draws as the same picture made at once.
+TEST_F(RenderSceneTest, ASpriteMadeLaterIsMadeOnceWhenFirstNeededAndDrawsTheSame) {
+  int made = 0, remade = 0;
+  SpriteLibrary library;
+  auto later = library.AddLater(
+      "later",
+      [&made] {
+        ++made;
+        return SheetPixels{100, 100, SolidPixels(100, 100, 0, 0, 255)};
+      },
+      [&remade] {
+        ++remade;
+        return SolidPixels(100, 100, 0, 0, 255);
+      },
+      100.0f, {});
+  EXPECT_EQ(made, 0);
+  EXPECT_EQ(later->region().width, 100);
+  EXPECT_EQ(later->worldSize().y, 1.0f);
+  EXPECT_EQ(made, 1);
+
+  Load([&](Scene& s) {
+    GameObject* a = s.CreateObject("Later");
+    a->transform().SetLocalPosition({-2, 0});
+    a->AddComponent<SpriteRenderer>()->sprite = later;
+    GameObject* b = s.CreateObject("AtOnce");
+    b->transform().SetLocalPosition({2, 0});
+    b->AddComponent<SpriteRenderer>()->sprite = Square("blue", 0, 0, 255);
+  });
+  Frames(3);
+  EXPECT_EQ(made, 1);
+  EXPECT_EQ(remade, 0);  // uploaded once: its pixels are not needed again
+  for (int dy : {-20, 0, 20}) {
+    EXPECT_EQ(Pixel(270 - 100, 480 + dy), Pixel(270 + 100, 480 + dy));
+    EXPECT_TRUE(Near(Pixel(270 - 100, 480 + dy), 0, 0, 255));
+  }
+  // Asked for its pixels again (a texture made anew), the recipe draws them.
+  EXPECT_EQ(later->sheet().pixels(), SolidPixels(100, 100, 0, 0, 255));
+  EXPECT_EQ(remade, 1);
+}
+
 TEST_F(RenderSceneTest, ScreenshotIsAPngOfTheLastFrame) {
   Load([](Scene& s) {
     GameObject* o = s.CreateObject("Red");

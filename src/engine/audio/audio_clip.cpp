@@ -2,11 +2,14 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 
 #include <fmt/format.h>
+
+#include "engine/log.h"
 
 namespace engine {
 
@@ -21,6 +24,13 @@ struct WavBuffer {
   Uint8* data = nullptr;
   ~WavBuffer() { SDL_FreeWAV(data); }
 };
+
+/// Each mono sample copied to both sides, bit for bit.
+std::vector<int16_t> MonoToStereo(const std::vector<int16_t>& mono) {
+  std::vector<int16_t> stereo(mono.size() * 2);
+  for (size_t i = 0; i < mono.size(); ++i) stereo[2 * i] = stereo[2 * i + 1] = mono[i];
+  return stereo;
+}
 
 }  // namespace
 
@@ -44,15 +54,33 @@ AudioClipLoad AudioClip::FromPcm(std::vector<int16_t> samples, int sampleRate, i
             {}};
   }
   if (channels == 1 && sampleRate == kSampleRate) {
-    // The common case (synthesised effects): copy each sample to both sides,
-    // bit for bit.
-    std::vector<int16_t> stereo(samples.size() * 2);
-    for (size_t i = 0; i < samples.size(); ++i) stereo[2 * i] = stereo[2 * i + 1] = samples[i];
-    return {std::shared_ptr<const AudioClip>(new AudioClip(std::move(name), std::move(stereo))),
+    // The common case (synthesised effects).
+    return {std::shared_ptr<const AudioClip>(new AudioClip(std::move(name), MonoToStereo(samples))),
             {}};
   }
   return Convert(reinterpret_cast<const uint8_t*>(samples.data()), samples.size() * sizeof(int16_t),
                  AUDIO_S16SYS, channels, sampleRate, std::move(name));
+}
+
+std::shared_ptr<const AudioClip> AudioClip::Later(std::string name, int frameCount,
+                                                  std::function<std::vector<int16_t>()> mono,
+                                                  std::function<bool()> ready) {
+  std::shared_ptr<AudioClip> clip(new AudioClip(std::move(name), {}));
+  clip->frames_ = std::max(frameCount, 0);
+  clip->mono_ = std::move(mono);
+  clip->ready_ = std::move(ready);
+  return clip;
+}
+
+void AudioClip::Arrive() const {
+  std::vector<int16_t> mono = mono_();
+  mono_ = nullptr;
+  if (mono.size() != static_cast<size_t>(frames_)) {
+    Log::Error("Sound {} was made with {} samples instead of {}: it plays silent", name_,
+               mono.size(), frames_);
+    mono.assign(static_cast<size_t>(frames_), 0);
+  }
+  samples_ = MonoToStereo(mono);
 }
 
 AudioClipLoad AudioClip::LoadWav(const std::string& path) {

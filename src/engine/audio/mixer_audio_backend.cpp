@@ -43,10 +43,65 @@ class MixerAudioBackend final : public AudioBackend {
     if (count <= static_cast<int>(chunks_.size())) return;
     Mix_AllocateChannels(count);
     chunks_.resize(static_cast<size_t>(count), nullptr);
+    waiting_.resize(static_cast<size_t>(count));
   }
 
   bool Start(int channel, const AudioClip& clip, float gain, bool loop) override {
     Halt(channel);
+    if (loop && !clip.ready()) {
+      // Music still being made: the game goes on, and the loop starts on
+      // the first frame after it is ready.
+      waiting_[static_cast<size_t>(channel)] = {&clip, gain, false};
+      return true;
+    }
+    return StartNow(channel, clip, gain, loop);
+  }
+
+  void Halt(int channel) override {
+    waiting_[static_cast<size_t>(channel)] = {};
+    Mix_Chunk*& chunk = chunks_[static_cast<size_t>(channel)];
+    if (!chunk) return;
+    Mix_HaltChannel(channel);
+    Mix_FreeChunk(chunk);
+    chunk = nullptr;
+  }
+
+  void Pause(int channel) override {
+    waiting_[static_cast<size_t>(channel)].paused = true;
+    Mix_Pause(channel);
+  }
+  void Resume(int channel) override {
+    waiting_[static_cast<size_t>(channel)].paused = false;
+    Mix_Resume(channel);
+  }
+  void SetGain(int channel, float gain) override {
+    waiting_[static_cast<size_t>(channel)].gain = gain;
+    Mix_Volume(channel, ToMixVolume(gain));
+  }
+
+  bool Ended(int channel, double /*playedSeconds*/, const AudioClip& /*clip*/,
+             bool /*loop*/) override {
+    Waiting& waiting = waiting_[static_cast<size_t>(channel)];
+    if (waiting.clip) {
+      if (!waiting.clip->ready()) return false;
+      const Waiting start = waiting;
+      waiting = {};
+      if (!StartNow(channel, *start.clip, start.gain, true)) return true;
+      if (start.paused) Mix_Pause(channel);
+    }
+    // A paused channel still counts as playing.
+    return Mix_Playing(channel) == 0;
+  }
+
+ private:
+  /// A loop asked for before its clip was ready.
+  struct Waiting {
+    const AudioClip* clip = nullptr;
+    float gain = 0;
+    bool paused = false;
+  };
+
+  bool StartNow(int channel, const AudioClip& clip, float gain, bool loop) {
     // The chunk only points at the clip's samples; the device keeps the clip
     // alive until this channel is halted.
     auto* data = reinterpret_cast<Uint8*>(const_cast<int16_t*>(clip.samples().data()));
@@ -66,26 +121,8 @@ class MixerAudioBackend final : public AudioBackend {
     return true;
   }
 
-  void Halt(int channel) override {
-    Mix_Chunk*& chunk = chunks_[static_cast<size_t>(channel)];
-    if (!chunk) return;
-    Mix_HaltChannel(channel);
-    Mix_FreeChunk(chunk);
-    chunk = nullptr;
-  }
-
-  void Pause(int channel) override { Mix_Pause(channel); }
-  void Resume(int channel) override { Mix_Resume(channel); }
-  void SetGain(int channel, float gain) override { Mix_Volume(channel, ToMixVolume(gain)); }
-
-  bool Ended(int channel, double /*playedSeconds*/, const AudioClip& /*clip*/,
-             bool /*loop*/) override {
-    // A paused channel still counts as playing.
-    return Mix_Playing(channel) == 0;
-  }
-
- private:
   std::vector<Mix_Chunk*> chunks_;
+  std::vector<Waiting> waiting_;
 };
 
 }  // namespace

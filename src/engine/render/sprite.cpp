@@ -24,7 +24,29 @@ SpriteSheet::SpriteSheet(int width, int height, std::vector<uint8_t> rgba, Pixel
   }
 }
 
+SpriteSheet::SpriteSheet(FirstPixels first, PixelMaker remake)
+    : width_(0),
+      height_(0),
+      first_(std::move(first)),
+      remake_(std::move(remake)),
+      id_(nextSheetId++) {}
+
+void SpriteSheet::TakeFirst() const {
+  SheetPixels made = first_();
+  first_ = nullptr;
+  if (made.width <= 0 || made.height <= 0 ||
+      made.rgba.size() != static_cast<size_t>(made.width) * static_cast<size_t>(made.height) * 4) {
+    Log::Error("A sprite sheet was made with a pixel buffer that does not match {}x{}", made.width,
+               made.height);
+    made = {1, 1, std::vector<uint8_t>(4, 0)};
+  }
+  width_ = made.width;
+  height_ = made.height;
+  rgba_ = std::move(made.rgba);
+}
+
 const std::vector<uint8_t>& SpriteSheet::pixels() const {
+  Arrive();
   if (rgba_.empty() && remake_) {
     rgba_ = remake_();
     if (rgba_.size() != static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4) {
@@ -37,6 +59,7 @@ const std::vector<uint8_t>& SpriteSheet::pixels() const {
 
 bool SpriteSheet::ReleasePixels() const {
   if (!remake_) return false;
+  Arrive();
   std::vector<uint8_t>().swap(rgba_);
   return true;
 }
@@ -74,6 +97,17 @@ std::shared_ptr<Sprite> SpriteLibrary::Add(const std::string& name, int width, i
       std::make_shared<const SpriteSheet>(width, height, std::move(rgba), std::move(remake));
   auto sprite = std::make_shared<Sprite>(name, std::move(sheet), PixelRect{0, 0, width, height},
                                          pixelsPerUnit, Vec2{0.5f, 0.5f}, border);
+  sprites_[name] = sprite;
+  return sprite;
+}
+
+std::shared_ptr<Sprite> SpriteLibrary::AddLater(const std::string& name, FirstPixels first,
+                                                PixelMaker remake, float pixelsPerUnit,
+                                                SpriteBorder border) {
+  auto sheet = std::make_shared<const SpriteSheet>(std::move(first), std::move(remake));
+  auto sprite = std::make_shared<Sprite>(name, std::move(sheet), PixelRect{}, pixelsPerUnit,
+                                         Vec2{0.5f, 0.5f}, border);
+  sprite->wholeSheet_ = true;
   sprites_[name] = sprite;
   return sprite;
 }

@@ -19,13 +19,31 @@ namespace engine {
 /// Makes a sheet's pixels again: the same bytes on every call.
 using PixelMaker = std::function<std::vector<uint8_t>()>;
 
+/// A sheet's size and RGBA8 pixels, as a picture is first made.
+struct SheetPixels {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> rgba;
+};
+/// Hands over a sheet's first pixels (made ahead, or made on the call).
+using FirstPixels = std::function<SheetPixels()>;
+
 /// A block of RGBA8 pixels, rows top to bottom, straight (not premultiplied)
 /// alpha. Immutable once made, so a texture made from it never goes stale.
 class SpriteSheet {
  public:
   SpriteSheet(int width, int height, std::vector<uint8_t> rgba, PixelMaker remake = {});
-  int width() const { return width_; }
-  int height() const { return height_; }
+  /// A sheet whose size and pixels come from `first` when they are first
+  /// asked for.
+  SpriteSheet(FirstPixels first, PixelMaker remake);
+  int width() const {
+    Arrive();
+    return width_;
+  }
+  int height() const {
+    Arrive();
+    return height_;
+  }
   /// The pixels, made again first if they were dropped.
   const std::vector<uint8_t>& pixels() const;
   /// Drops the CPU copy of the pixels when they can be made again; returns
@@ -36,9 +54,16 @@ class SpriteSheet {
   uint64_t id() const { return id_; }
 
  private:
-  int width_;
-  int height_;
+  /// Takes the first pixels when they have not come yet.
+  void Arrive() const {
+    if (first_) TakeFirst();
+  }
+  void TakeFirst() const;
+
+  mutable int width_;
+  mutable int height_;
   mutable std::vector<uint8_t> rgba_;
+  mutable FirstPixels first_;
   PixelMaker remake_;
   uint64_t id_;
 };
@@ -68,20 +93,26 @@ class Sprite {
   const std::string& name() const { return name_; }
   const SpriteSheet& sheet() const { return *sheet_; }
   const std::shared_ptr<const SpriteSheet>& sharedSheet() const { return sheet_; }
-  const PixelRect& region() const { return region_; }
+  const PixelRect& region() const {
+    if (wholeSheet_ && region_.width == 0) region_ = {0, 0, sheet_->width(), sheet_->height()};
+    return region_;
+  }
   float pixelsPerUnit() const { return pixelsPerUnit_; }
   /// Fractions of the region, (0, 0) bottom-left.
   Vec2 pivot() const { return pivot_; }
   const SpriteBorder& border() const { return border_; }
   /// Size in world units.
   Vec2 worldSize() const {
-    return {region_.width / pixelsPerUnit_, region_.height / pixelsPerUnit_};
+    return {region().width / pixelsPerUnit_, region().height / pixelsPerUnit_};
   }
 
  private:
+  friend class SpriteLibrary;
   std::string name_;
   std::shared_ptr<const SpriteSheet> sheet_;
-  PixelRect region_;
+  // A sprite of a whole sheet learns its size when the sheet's pixels come.
+  mutable PixelRect region_;
+  bool wholeSheet_ = false;
   float pixelsPerUnit_;
   Vec2 pivot_;
   SpriteBorder border_;
@@ -100,6 +131,10 @@ class SpriteLibrary {
   std::shared_ptr<Sprite> Add(const std::string& name, int width, int height,
                               std::vector<uint8_t> rgba, PixelMaker remake, float pixelsPerUnit,
                               SpriteBorder border);
+  /// Adds a sprite of a whole sheet whose pixels `first` hands over when
+  /// they are first needed (drawn, measured); `remake` makes them again.
+  std::shared_ptr<Sprite> AddLater(const std::string& name, FirstPixels first, PixelMaker remake,
+                                   float pixelsPerUnit, SpriteBorder border);
   /// Adds a sprite for a region of the sheet of an existing sprite. Returns
   /// nullptr (and logs) when the source is unknown or the region leaves it.
   std::shared_ptr<Sprite> AddRegion(const std::string& name, const std::string& sourceName,

@@ -1,10 +1,13 @@
 #include "scenes/common/art_sprites.h"
 
+#include <algorithm>
+#include <memory>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "art/sprites.h"
+#include "engine/background_work.h"
 #include "engine/rect_transform.h"
 #include "engine/render/sprite.h"
 
@@ -31,27 +34,49 @@ engine::SpriteBorder NineSliceBorder(std::string_view name) {
   return {};
 }
 
+/// Pictures a session may never show: made when first drawn, not ahead.
+bool ShownRarely(std::string_view name) {
+  return StartsWith(name, "fireworks/") || name == "flash" || StartsWith(name, "ui/result/") ||
+         StartsWith(name, "ui/continue/") || StartsWith(name, "ui/level/");
+}
+
+/// Made ahead first: what the splash and the home screen show, the slowest
+/// of it first.
+int AheadRank(std::string_view name) {
+  if (name == "title" || StartsWith(name, "ui/button/")) return 0;
+  if (StartsWith(name, "splash/")) return 1;
+  if (name == "tile/0" || name == "strip/11" || name == "ui/panel") return 2;
+  return 3;
+}
+
+engine::SheetPixels ToSheet(art::Image image) {
+  const int w = image.width(), h = image.height();
+  return {w, h, std::move(image.pixels())};
+}
+
 }  // namespace
 
-void AddGeneratedSprites(engine::SpriteLibrary& library) {
+void AddGeneratedSprites(engine::SpriteLibrary& library, engine::BackgroundWork* work) {
   std::vector<art::SpriteRecipe> recipes = art::SpriteRecipes();
-  std::vector<art::NamedImage> images = art::GenerateAllSprites();
-  for (size_t i = 0; i < images.size(); ++i) {
-    art::NamedImage& named = images[i];
-    if (named.image.empty()) continue;
-    float pixelsPerUnit = engine::kCanvasUnitsPerWorldUnit / named.canvasUnitsPerPixel;
-    const engine::SpriteBorder border = NineSliceBorder(named.name);
+  std::vector<size_t> order(recipes.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    return AheadRank(recipes[a].name) < AheadRank(recipes[b].name);
+  });
+  for (size_t i : order) {
+    art::SpriteRecipe& recipe = recipes[i];
+    const float pixelsPerUnit = engine::kCanvasUnitsPerWorldUnit / recipe.unitsPerPixel;
+    const engine::SpriteBorder border = NineSliceBorder(recipe.name);
+    auto make = std::make_shared<std::function<art::Image()>>(std::move(recipe.make));
+    engine::FirstPixels first = [make] { return ToSheet((*make)()); };
+    if (work && !ShownRarely(recipe.name)) {
+      auto job = work->Post<engine::SheetPixels>(first);
+      first = [job] { return std::move(job->Take()); };
+    }
     // Once uploaded, the texture is the only copy; the recipe draws the
     // picture again if a texture must be made anew.
-    engine::PixelMaker remake;
-    if (i < recipes.size() && recipes[i].name == named.name) {
-      remake = [make = std::move(recipes[i].make)] {
-        art::Image image = make();
-        return std::move(image.pixels());
-      };
-    }
-    library.Add(named.name, named.image.width(), named.image.height(),
-                std::move(named.image.pixels()), std::move(remake), pixelsPerUnit, border);
+    engine::PixelMaker remake = [make] { return std::move((*make)().pixels()); };
+    library.AddLater(recipe.name, std::move(first), std::move(remake), pixelsPerUnit, border);
   }
 }
 

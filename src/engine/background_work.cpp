@@ -1,0 +1,93 @@
+#include "engine/background_work.h"
+
+#include <algorithm>
+
+#if defined(__linux__)
+#include <sched.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
+namespace engine {
+
+namespace {
+
+/// Cores this process may run on (its affinity mask where the system has one).
+int UsableCores() {
+#if defined(__linux__)
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+#endif
+  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+/// Lowers the calling thread below the frame loop: on one core the frame
+/// goes first, and the worker runs in the time the loop leaves.
+void LowerThisThread(int cores) {
+#if defined(__linux__)
+  const int nice = cores <= 1 ? 19 : 5;
+  setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), nice);
+#else
+  (void)cores;
+#endif
+}
+
+}  // namespace
+
+BackgroundWork::BackgroundWork(int threads) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  threads = -1;  // a page built without threads cannot start one
+#endif
+  const int cores = UsableCores();
+  if (threads == 0) threads = std::clamp(cores - 1, 1, 7);
+  for (int i = 0; i < threads; ++i) {
+    workers_.emplace_back([this, cores] {
+      LowerThisThread(cores);
+      Work();
+    });
+  }
+}
+
+BackgroundWork::~BackgroundWork() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+    queue_.clear();
+  }
+  wake_.notify_all();
+  for (std::thread& w : workers_) w.join();
+}
+
+void BackgroundWork::Enqueue(std::shared_ptr<BackgroundJobBase> job) {
+  if (workers_.empty()) return;  // made when taken
+  {
+    std::lock_guard lock(mutex_);
+    queue_.push_back(std::move(job));
+  }
+  wake_.notify_one();
+}
+
+void BackgroundWork::WaitIdle() {
+  std::unique_lock lock(mutex_);
+  idle_.wait(lock, [this] { return queue_.empty() && busy_ == 0; });
+}
+
+void BackgroundWork::Work() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+    if (stopping_) return;
+    std::shared_ptr<BackgroundJobBase> job = std::move(queue_.front());
+    queue_.pop_front();
+    ++busy_;
+    lock.unlock();
+    job->RunOnWorker();
+    job.reset();
+    lock.lock();
+    --busy_;
+    if (queue_.empty() && busy_ == 0) idle_.notify_all();
+  }
+}
+
+}  // namespace engine
