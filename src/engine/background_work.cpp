@@ -22,14 +22,13 @@ int UsableCores() {
   return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
-/// Lowers the calling thread below the frame loop: on one core the frame
-/// goes first, and the worker runs in the time the loop leaves.
-void LowerThisThread(int cores) {
+/// Lowers the calling thread to the lowest priority: the frame loop, the
+/// sound and the network threads go first on every core they share with
+/// it, and the worker runs in the time they leave (on an idle core, at full
+/// speed).
+void LowerThisThread() {
 #if defined(__linux__)
-  const int nice = cores <= 1 ? 19 : 5;
-  setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), nice);
-#else
-  (void)cores;
+  setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 19);
 #endif
 }
 
@@ -42,8 +41,8 @@ BackgroundWork::BackgroundWork(int threads) {
   const int cores = UsableCores();
   if (threads == 0) threads = std::clamp(cores - 1, 1, 7);
   for (int i = 0; i < threads; ++i) {
-    workers_.emplace_back([this, cores] {
-      LowerThisThread(cores);
+    workers_.emplace_back([this] {
+      LowerThisThread();
       Work();
     });
   }

@@ -6,8 +6,8 @@
 // the same result on every call, and the first result stored is kept), so a
 // worker starved by a busy machine cannot hold the frame up for long.
 //
-// Workers run at a lower priority than the thread that posts, so on a
-// machine with few cores they fill the gaps the frame loop leaves.
+// Workers run at the lowest priority, so on a machine with few cores (or a
+// busy one) they fill the gaps the game's own threads leave.
 #include <chrono>
 #include <condition_variable>
 #include <deque>
