@@ -9,19 +9,24 @@
 // --report) and is told of the first drawn frame through Module.onFirstFrame.
 #include <SDL.h>
 #include <emscripten.h>
+#include <fmt/format.h>
 
 #include <memory>
 #include <random>
 #include <string>
 
+#include "app/bot/touch_advice.h"
 #include "app/report/run_report.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/scene.h"
+#include "game/main_controller.h"
 #include "platform/config/deployment_settings_loader.h"
+#include "scenes/main/main_scene_refs.h"
 #include "scenes/scene_registry.h"
 #include "scenes/services.h"
 #include "scenes/splash/splash_scene.h"
+#include "screens/classic_controller.h"
 
 namespace {
 
@@ -48,6 +53,8 @@ struct WebGame {
   std::unique_ptr<scenes::GameServices> services;
   std::unique_ptr<app::RunReport> report;
   std::string reportJson;
+  std::string adviceJson;
+  app::TouchCoach coach;
   int frames = 0;
 
   explicit WebGame(const engine::EngineOptions& options) : engine(options) {}
@@ -76,6 +83,23 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* nimbora_report_json() {
   if (!game || !game->report) return "{}";
   game->reportJson = game->report->ToJson();
   return game->reportJson.c_str();
+}
+
+/// What a finger should do next in a Classic run, and the run's score, for
+/// the page's tests: {"kind": 0 wait, 1 tap, 2 press, 3 drag, "x", "y" as
+/// fractions of the canvas, "score": -1 with no Classic run on screen}. The
+/// test's touches then go through the browser like a player's.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* nimbora_touch_advice() {
+  if (!game || !game->services) return "{}";
+  const app::TouchAdvice advice = game->coach.Advise(game->services->input());
+  int score = -1;
+  const scenes::MainSceneRefs* refs = scenes::CurrentMainSceneRefs();
+  if (refs && refs->controller && refs->controller->classicController) {
+    score = refs->controller->classicController->Score();
+  }
+  game->adviceJson = fmt::format(R"({{"kind":{},"x":{},"y":{},"score":{}}})",
+                                 static_cast<int>(advice.kind), advice.at.x, advice.at.y, score);
+  return game->adviceJson.c_str();
 }
 
 /// The scene on screen ("Splash", "Main"), for the page's tests.

@@ -187,40 +187,60 @@ const before = await report();
 check("a new page starts with no best score", before.best_score === 0, `best ${before.best_score}`);
 
 // ---- a Classic run by touch ----
+// The game's own player judgement says where a finger should go (the shield's
+// target, the buttons between runs); the finger itself is the browser's touch
+// input, as on a phone. Once the score passes 10 the finger lets go, so the
+// rocket is hit, the run ends and its score is stored as the best.
+const advice = () =>
+  page.evaluate(() => {
+    const m = window.nimboraPage.module;
+    return JSON.parse(m.UTF8ToString(m._nimbora_touch_advice()));
+  });
 const { width, height } = page.viewportSize();
-await touch("touchStart", width * 0.5, height * 0.458);
-await touch("touchEnd");
-let r = await report();
-const deadline = Date.now() + 90000;
-let step = 0;
-let score = 0;
-let ends = 0;
+const deadline = Date.now() + 150000;
+let down = false;
+let r = before;
+let bestInRun = 0;
+let letGo = false;
 while (Date.now() < deadline) {
-  // Sweep the shield across the band above the rocket, where obstacles arrive.
-  await touch("touchStart", width * 0.5, height * 0.6);
-  for (let i = 0; i < 40; i++, step++) {
-    const phase = step / 12;
-    const x = width * (0.5 + 0.38 * Math.sin(phase));
-    const y = height * (0.45 + 0.12 * Math.sin(phase * 0.37));
-    await touch("touchMove", x, y);
-    await page.waitForTimeout(16);
-  }
-  await touch("touchEnd");
-  r = await report();
-  score = Math.max(r.best_score, Math.floor(r.classic_run_in_progress_seconds));
-  if (r.best_score > 10) break;
-  if (r.runs_ended > ends) {
-    // The run ended before 10: say so, and start another from the home frame.
-    ends = r.runs_ended;
-    console.log(`     run ended after ${r.classic_survival_seconds.at(-1)} s; starting another`);
-    await page.keyboard.press("Escape");
-    await page.waitForTimeout(500);
-    await touch("touchStart", width * 0.5, height * 0.458);
+  const a = await advice();
+  bestInRun = Math.max(bestInRun, a.score);
+  if (bestInRun > 10) letGo = true;
+  const x = a.x * width;
+  const y = a.y * height;
+  if (a.kind === 1) {
+    // A button on the way to the next run (or out of the finished one).
+    if (down) await touch("touchEnd");
+    down = false;
+    r = await report();
+    if (r.best_score > 10) break;
+    await touch("touchStart", x, y);
     await touch("touchEnd");
+    await page.waitForTimeout(400);
+    continue;
   }
+  if (letGo || a.kind === 0) {
+    if (down) await touch("touchEnd");
+    down = false;
+    await page.waitForTimeout(100);
+    continue;
+  }
+  if (a.kind === 2) {
+    // Down on the shield, then a short slide that makes it a drag.
+    if (down) await touch("touchEnd");
+    await touch("touchStart", x, y);
+    await touch("touchMove", x, y - 8);
+    await touch("touchMove", x, y - 16);
+    down = true;
+  } else {
+    await touch("touchMove", x, y);
+  }
+  await page.waitForTimeout(8);
 }
+if (down) await touch("touchEnd");
+r = await report();
 if (shots) await page.screenshot({ path: join(shots, "run.png") });
-check("Classic run by touch scores past 10", r.best_score > 10, `best ${r.best_score}, in run ${r.classic_run_in_progress_seconds.toFixed(1)} s, state ${r.final_state}`);
+check("Classic run by touch scores past 10", r.best_score > 10, `best ${r.best_score}, highest score seen ${bestInRun}, runs ended ${r.runs_ended}, state ${r.final_state}`);
 const runFrames = r;
 
 // ---- reload: the best score is kept ----
