@@ -27,12 +27,19 @@ EM_JS(int, nimbora_fetch_start, (const char* method, const char* url, const char
   var t = { done: false, status: 0, bytes: 0, headers: false, tooLarge: false, error: "",
             body: new Uint8Array(0), controller: new AbortController() };
   http.live[id] = t;
-  // A form never follows a redirect (its password or PIN goes only where it
-  // was addressed); a GET follows them, and its reply counts only when it
-  // comes from the origin it was sent to.
+  // Redirects as on the desktop, as far as fetch lets us see them. A form
+  // never follows one (its password or PIN goes only where it was addressed).
+  // A GET to the page's own origin follows them in "same-origin" mode, where
+  // the browser itself refuses, before sending anything, a redirect to
+  // another origin. A GET to another origin cannot be told where a redirect
+  // leads (the reply is opaque), so it follows none.
   var address = UTF8ToString(url);
+  var target = new URL(address, location.href);
+  var ownOrigin = target.origin == location.origin;
+  var follow = !body && ownOrigin;
   var init = { method: UTF8ToString(method), headers: [], signal: t.controller.signal,
-               redirect: body ? "manual" : "follow", credentials: "omit", cache: "no-store" };
+               mode: ownOrigin ? "same-origin" : "cors", redirect: follow ? "follow" : "manual",
+               credentials: "omit", cache: "no-store" };
   var lines = UTF8ToString(headers).split("\n");
   for (var i = 0; i + 1 < lines.length; i += 2) init.headers.push([lines[i], lines[i + 1]]);
   if (body) {
@@ -46,12 +53,13 @@ EM_JS(int, nimbora_fetch_start, (const char* method, const char* url, const char
     t.headers = true;
     if (res.type == "opaqueredirect") {
       t.controller.abort();
-      return fail("redirect refused: a form is only sent where it was addressed");
+      return fail(body ? "redirect refused: a form is only sent where it was addressed"
+                       : "redirect refused: where it leads is hidden from the page");
     }
     t.status = res.status;
-    if (res.redirected && new URL(res.url).origin != new URL(address).origin) {
+    if (res.redirected && new URL(res.url).origin != target.origin) {
       t.controller.abort();
-      return fail("redirect (" + res.status + ") to another address refused");
+      return fail("redirect to another address refused");
     }
     var announced = Number(res.headers.get("Content-Length") || 0);
     if (maxBodyBytes > 0 && announced > maxBodyBytes) {
@@ -88,7 +96,9 @@ EM_JS(int, nimbora_fetch_start, (const char* method, const char* url, const char
   }
   try {
     fetch(address, init).then(read).catch(function(e) {
-      fail((e && e.message) ? e.message : String(e));
+      var text = (e && e.message) ? e.message : String(e);
+      // The browser names neither cause of a failed same-origin fetch.
+      fail(follow ? text + " (no connection, or a redirect to another address refused)" : text);
     });
   } catch (e) {
     fail((e && e.message) ? e.message : String(e));
