@@ -1,7 +1,8 @@
 # The desktop package (scripts/package): install rules and CPack's .deb.
-# The game goes to /usr/games, its data to /usr/share/games/nimbora, the icon,
-# desktop entry and AppStream metadata to their usual places. Saves stay in
-# the player's own data folder (~/.local/share/Brackenfold/Nimbora).
+# The game goes to /usr/games, its data (assets, legal documents, settings)
+# to /usr/share/games/nimbora, the icon, desktop entry and AppStream metadata
+# to their usual places. Saves stay in the player's own data folder
+# (~/.local/share/Brackenfold/Nimbora).
 
 set(NIMBORA_PACKAGE_DATA "share/games/nimbora")
 
@@ -47,6 +48,7 @@ install(TARGETS nimbora RUNTIME DESTINATION games)
 install(DIRECTORY "${CMAKE_SOURCE_DIR}/assets/" DESTINATION "${NIMBORA_PACKAGE_DATA}/assets"
   PATTERN "*.md" EXCLUDE)
 install(FILES "${release_file}" DESTINATION "${NIMBORA_PACKAGE_DATA}/config")
+install(FILES ${legal_pdfs} DESTINATION "${NIMBORA_PACKAGE_DATA}/legal")
 install(DIRECTORY "${icon_dir}/" DESTINATION share/icons/hicolor)
 install(FILES "${CMAKE_SOURCE_DIR}/packaging/games.brackenfold.nimbora.desktop"
   DESTINATION share/applications)

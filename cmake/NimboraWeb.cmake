@@ -42,8 +42,8 @@ set_target_properties(spdlog::spdlog PROPERTIES
 set(NIMBORA_HTTP_TRANSPORT "")
 
 # Files the page loads into its virtual file system: the assets, the fonts
-# (the browser has no system font folder) and nothing else; the deployment
-# settings are fetched beside the page at start.
+# (the browser has no system font folder), the legal documents and nothing
+# else; the deployment settings are fetched beside the page at start.
 set(NIMBORA_ASSET_DIR "/assets")
 find_file(NIMBORA_WEB_FONT DejaVuSans.ttf PATHS /usr/share/fonts/truetype/dejavu NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 find_file(NIMBORA_WEB_BOLD_FONT DejaVuSans-Bold.ttf PATHS /usr/share/fonts/truetype/dejavu NO_CMAKE_FIND_ROOT_PATH REQUIRED)
@@ -67,6 +67,7 @@ function(nimbora_web_app target out_dir)
     "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/pre.js"
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
     "SHELL:--preload-file ${stage}/fonts@/assets/fonts"
+    "SHELL:--preload-file ${NIMBORA_LEGAL_BUILD_DIR}@${NIMBORA_LEGAL_DIR}"
     "SHELL:--exclude-file *.md")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
     "${CMAKE_SOURCE_DIR}/web/pre.js" "${CMAKE_SOURCE_DIR}/web/library_audio.js")

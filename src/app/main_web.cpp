@@ -41,6 +41,25 @@ EM_JS(double, nimbora_page_seed, (), {
 });
 EM_JS(int, nimbora_page_width, (), { return window.innerWidth || 540; });
 EM_JS(int, nimbora_page_height, (), { return window.innerHeight || 960; });
+// Pages open in a new tab. A document the game wrote into its own files
+// (file://, such as a legal PDF copied out) goes to the tab as a blob, since
+// the browser cannot reach the page's virtual files by name.
+EM_JS(int, nimbora_page_open_url, (const char* url), {
+  var address = UTF8ToString(url);
+  if (address.startsWith("https://")) {
+    window.open(address, "_blank", "noopener");  // null with noopener, even when it opened
+    return 1;
+  }
+  if (!address.startsWith("file://")) return 0;
+  var path = decodeURIComponent(address.slice("file://".length));
+  var bytes;
+  try { bytes = FS.readFile(path); } catch (e) { return 0; }
+  var type = path.endsWith(".pdf") ? "application/pdf" : "application/octet-stream";
+  var blobUrl = URL.createObjectURL(new Blob([bytes], { type: type }));
+  var tab = window.open(blobUrl, "_blank");
+  setTimeout(function() { URL.revokeObjectURL(blobUrl); }, 60000);
+  return tab ? 1 : 0;
+});
 EM_JS(void, nimbora_page_first_frame, (), { if (Module.onFirstFrame) Module.onFirstFrame(); });
 EM_JS(void, nimbora_page_failed, (const char* message), {
   if (Module.onStartFailed) Module.onStartFailed(UTF8ToString(message));
@@ -137,6 +156,11 @@ int main() {
   so.height = nimbora_page_height();
   game->services = scenes::GameServices::Create(game->engine, so, &error);
   if (!game->services) return Fail(error);
+  game->engine.app.SetUrlOpener([](const std::string& url) {
+    if (nimbora_page_open_url(url.c_str())) return true;
+    engine::Log::Error("the browser could not open {}", url);
+    return false;
+  });
   scenes::RegisterGameScenes(game->engine, *game->services);
   game->engine.scenes.LoadScene(scenes::kSplashSceneName);  // then the game, as on the desktop
   game->report = std::make_unique<app::RunReport>(game->engine);
