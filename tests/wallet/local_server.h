@@ -14,15 +14,22 @@
 
 namespace testsupport {
 
+/// A local services server's options for tests: the trusted test certificate,
+/// a quick password hash, no request log, its database at `dbPath`.
+inline walletdev::WalletServerOptions TestServerOptions(const std::string& dbPath) {
+  walletdev::WalletServerOptions options;
+  options.certFile = TrustedCerts().certFile;
+  options.keyFile = TrustedCerts().keyFile;
+  options.dbPath = dbPath;
+  options.pbkdf2Iterations = 1000;
+  options.logRequests = false;
+  return options;
+}
+
 class LocalServer {
  public:
   explicit LocalServer(const std::string& dbPath) {
-    walletdev::WalletServerOptions options;
-    options.certFile = TrustedCerts().certFile;
-    options.keyFile = TrustedCerts().keyFile;
-    options.dbPath = dbPath;
-    options.pbkdf2Iterations = 1000;
-    options.logRequests = false;
+    walletdev::WalletServerOptions options = TestServerOptions(dbPath);
     options.keepAliveSeconds = 1;  // a stop waits for idle connections
     server_ = std::make_unique<walletdev::WalletServer>(options);
     server_->onRequest = [this](const walletdev::ReceivedRequest& r) {

@@ -7,8 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "wallet/tls_test_support.h"
-#include "wallet_server.h"
+#include "wallet/local_server.h"
 
 namespace {
 
@@ -32,12 +31,8 @@ class WebPageServingTest : public ::testing::Test {
     Write(tmp.path() / "secret.txt", kSecret);
     Write(tmp.path() / "wallet.db.txt", kSecret);
 
-    walletdev::WalletServerOptions options;
-    options.certFile = testsupport::TrustedCerts().certFile;
-    options.keyFile = testsupport::TrustedCerts().keyFile;
-    options.dbPath = (tmp.path() / "wallet.db").string();
-    options.pbkdf2Iterations = 1000;
-    options.logRequests = false;
+    walletdev::WalletServerOptions options =
+        testsupport::TestServerOptions((tmp.path() / "wallet.db").string());
     options.webRoot = site.string();
     service = std::make_unique<walletdev::WalletServer>(options);
     port = runner.Start([this] { return service->Bind(0); }, [this] { service->Serve(); },
