@@ -3,6 +3,7 @@
 // a pause, and a restart of the level before level 1.
 #include "adverts/ad_mod_controller.h"
 #include "adverts/ad_scene_fixture.h"
+#include "app/bot/autoplay_bot.h"
 #include "engine/audio/audio_source.h"
 #include "screens/pause_controller.h"
 
@@ -35,23 +36,32 @@ TEST_F(AdFaults, EveryInitOfThePrimaryControllerStillMeansOneLoadPerClose) {
   EXPECT_EQ(MainController::gameState, State::PLAYING);
 }
 
-// Open fault: fails in the combined build (the pause toggle, the late
-// secondary start and the restart path); kept until it is mended.
-TEST_F(AdFaults, DISABLED_SecondaryHandlersAreAttachedWhenTheNetworkInitialisesLate) {
+TEST_F(AdFaults, SecondaryHandlersAreAttachedWhenTheNetworkInitialisesLate) {
+  // The network's start is refused, so it is still uninitialised when the
+  // offer attaches its handlers 3 s after start. A network merely slow to
+  // answer would race the frames against the server's clock.
   walletdev::AdsModuleOptions ads = Only(false, true);
-  ads.secondary.latencyMs = 4000;  // its start ends well after the offer's 3 s set-up
+  ads.secondary.failure = AdFailure::kError;
   StartGame(ads);
   ASSERT_TRUE(RunUntil([this] { return frame().primaryHandlersAttached(); }, 400));
   ASSERT_FALSE(secondary().IsInitialized());
   EXPECT_FALSE(frame().secondaryHandlersAttached());
-  ASSERT_TRUE(RunUntil([this] { return secondary().IsInitialized(); }, 60 * 60));
+
+  // The network comes back; the fatal hit asks it to initialise again and
+  // the offer opens 3 s later.
+  walletdev::AdNetworkSettings mended = *adServer().Network(walletdev::AdsModule::kSecondary);
+  mended.failure = AdFailure::kNone;
+  adServer().SetNetwork(walletdev::AdsModule::kSecondary, mended);
+  StartClassic();
+  Hit();
+  ASSERT_TRUE(RunUntil([this] { return secondary().IsInitialized(); }, 60 * 10));
   EXPECT_TRUE(frame().secondaryHandlersAttached());
   EXPECT_EQ(secondary().onRewardedClosed.listenerCount(), 1);
 
-  ASSERT_TRUE(RunUntil([this] { return secondary().IsRewardedAvailable(); }, 60 * 60));
-  StartClassic();
-  Hit();
+  ASSERT_TRUE(RunUntil([this] { return OfferShowing(); }, 60 * 4));
+  ASSERT_TRUE(RunUntil([this] { return secondary().IsRewardedAvailable(); }, 60 * 5));
   Tap(refs().continueWatchButton);
+  EXPECT_EQ(AdvertCounts::Get().secondaryShown, 1);
   WatchAndClose();
   EXPECT_EQ(MainController::gameState, State::PLAYING) << "the late handlers continue the run";
 }
@@ -72,9 +82,7 @@ TEST_F(AdFaults, AClickOnTheSecondaryVideoContinuesAndItsCloseLeavesTheRunAlone)
   EXPECT_EQ(engine_->time.timeScale, 1.0f);
 }
 
-// Open fault: fails in the combined build (the pause toggle, the late
-// secondary start and the restart path); kept until it is mended.
-TEST_F(AdFaults, DISABLED_ThePauseToggleHoldsTheMusicAndCarriesItOn) {
+TEST_F(AdFaults, ThePauseToggleHoldsTheMusicAndCarriesItOn) {
   StartGame(Only(false, false));
   Frames(90);
   StartClassic();
@@ -93,9 +101,7 @@ TEST_F(AdFaults, DISABLED_ThePauseToggleHoldsTheMusicAndCarriesItOn) {
   EXPECT_GE(music->time(), heldAt) << "carried on, not started over";
 }
 
-// Open fault: fails in the combined build (the pause toggle, the late
-// secondary start and the restart path); kept until it is mended.
-TEST_F(AdFaults, DISABLED_RestartingTheLevelTwiceBeforeLevelOneStaysInsideTheChallenge) {
+TEST_F(AdFaults, RestartingTheLevelTwiceBeforeLevelOneStaysInsideTheChallenge) {
   StartGame(Only(false, false));
   Frames(90);
   Tap(refs().playChallengeButton);
@@ -103,9 +109,16 @@ TEST_F(AdFaults, DISABLED_RestartingTheLevelTwiceBeforeLevelOneStaysInsideTheCha
   mc().ContinueLastGame();
   mc().ContinueLastGame();
   EXPECT_GE(mc().spawnLevel, 1);
-  // The tiles recycle and place the next levels' groups from the level's list.
+  // A player defends the rocket, so only a broken level could end the run:
+  // the tiles recycle and place the next levels' groups from the level's list.
+  app::BotOptions options;
+  options.mode = app::BotMode::kChallenge;
+  app::AutoplayBot defender(services_->input(), scenes::CurrentMainSceneRefs, options);
+  engine_->AddSystem(&defender);
   Frames(60 * 15);
+  engine_->RemoveSystem(&defender);
   EXPECT_EQ(MainController::gameState, State::PLAYING);
+  EXPECT_EQ(AdvertCounts::Get().continueOffers, 0) << "the rocket was never hit";
   EXPECT_GE(mc().currentLevel, 1);
 }
 

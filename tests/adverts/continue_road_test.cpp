@@ -183,9 +183,7 @@ TEST_F(ContinueRoad, AFocusChangeAtHomeChangesNothing) {
   EXPECT_EQ(engine_->time.timeScale, 1.0f);
 }
 
-// Open fault: fails in the combined build (the pause toggle, the late
-// secondary start and the restart path); kept until it is mended.
-TEST_F(ContinueRoad, DISABLED_FocusLostDuringPlayFreezesTheRunWithTheFrozenPicture) {
+TEST_F(ContinueRoad, FocusLostDuringPlayFreezesTheRunWithTheFrozenPicture) {
   StartGame(Fills(true, true));
   Frames(90);
   StartClassic();

@@ -52,7 +52,7 @@ void BuildChallengeHud(Build& b) {
   challenge->homeBtn = &home->gameObject();
   b.refs.challengeHomeButton = home;
 
-  PauseButtons pause = BuildPauseButtons(b, top, {-370, 60});
+  PauseButtons pause = BuildPauseButtons(b, top, {-430, -10});
   challenge->pause = pause.group;
   b.refs.challengePause = pause.toggle;
   b.refs.challengeMenuButton = pause.menu;

@@ -54,7 +54,7 @@ void BuildClassicHud(Build& b) {
   classic->bestScoreText = b.ui.Label(classic->bestScore, "BestText", {65, 0}, {120, 80}, "0", 44,
                                       TextAnchor::kMiddleLeft);
 
-  PauseButtons pause = BuildPauseButtons(b, top, {-370, 60});
+  PauseButtons pause = BuildPauseButtons(b, top, {-430, -10});
   classic->pause = pause.group;
   b.refs.classicPause = pause.toggle;
   b.refs.classicMenuButton = pause.menu;

@@ -80,7 +80,8 @@ struct PauseButtons {
   /// Opens the pause dialog.
   engine::Button* menu = nullptr;
 };
-/// A HUD's pause toggle and pause-dialog button, side by side around `pos`.
+/// A HUD's pause-dialog button with the pause toggle under it, centred on
+/// `pos`.
 PauseButtons BuildPauseButtons(Build& b, engine::GameObject* parent, engine::Vec2 pos);
 
 /// A star icon with the star balance beside it.

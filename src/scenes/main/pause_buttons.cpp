@@ -1,6 +1,7 @@
 // The pause buttons of a HUD: the menu button that opens the pause dialog and
-// beside it the round pause toggle (its glyph shows play while the run is
-// frozen).
+// under it the round pause toggle (its glyph shows play while the run is
+// frozen). Both HUDs keep the row beside the menu button for their own
+// displays, so the toggle takes the free corner below.
 #include "engine/game_object.h"
 #include "engine/render/button.h"
 #include "engine/render/image.h"
@@ -12,17 +13,17 @@ namespace scenes::main_scene {
 
 PauseButtons BuildPauseButtons(Build& b, engine::GameObject* parent, engine::Vec2 pos) {
   PauseButtons out;
-  out.group = b.ui.Element(parent, "Pause", pos, {280, 130});
+  out.group = b.ui.Element(parent, "Pause", pos, {140, 290});
+  out.menu = b.ui.IconButton(out.group, "PauseMenu", "blue", "settings", {0, 70}, 140);
+  out.menu->gameObject().AddComponent<ButtonPause>();
+
   engine::Button* toggle =
-      b.ui.IconButton(out.group, "PauseToggle", "blue", "pause", {-70, 0}, 125);
+      b.ui.IconButton(out.group, "PauseToggle", "blue", "pause", {0, -80}, 125);
   // The glyph is the round button's only child.
   engine::Image* glyph = toggle->gameObject().children().front()->GetComponent<engine::Image>();
   out.toggle = toggle->gameObject().AddComponent<PauseController>();
   out.toggle->image = glyph;
   out.toggle->_sprites = {b.Sprite("ui/icon/play"), b.Sprite("ui/icon/pause")};
-
-  out.menu = b.ui.IconButton(out.group, "PauseMenu", "blue", "settings", {-60, 0}, 140);
-  out.menu->gameObject().AddComponent<ButtonPause>();
   return out;
 }
 
