@@ -1,5 +1,6 @@
 #include "screens/pause_controller.h"
 
+#include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/render/button.h"
@@ -27,6 +28,14 @@ void PauseController::OnEnable() {
 
 void PauseController::OnDestroy() {
   if (Instance == this) Instance = nullptr;
+}
+
+void PauseController::Update() {
+  // The pause dialog resumes the run when it closes, and a focus change at
+  // game over leaves the next run frozen: the picture and the flag follow
+  // the run, so the next tap always does what the picture shows.
+  const bool frozen = engine().time.timeScale == 0.0f;
+  if (frozen != isPause) Show(frozen);
 }
 
 void PauseController::Show(bool frozen) {

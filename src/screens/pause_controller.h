@@ -32,6 +32,8 @@ class PauseController : public engine::Behaviour {
   void OnEnable() override;
   void OnDestroy() override;
   void OnApplicationPause(bool pauseStatus) override;
+  /// Keeps the picture true when another hand froze or resumed the run.
+  void Update() override;
 
   /// The tap.
   void Paused();

@@ -1,7 +1,11 @@
 // The road of a rewarded continue through the real scene, the real ad layers
 // and the local ad server over TLS.
+#include <algorithm>
+
 #include "adverts/ad_scene_fixture.h"
 #include "engine/render/image.h"
+#include "engine/render/text.h"
+#include "engine/transform.h"
 #include "screens/pause_controller.h"
 
 namespace adverts_test {
@@ -124,6 +128,32 @@ TEST_F(ContinueRoad, AContinuedRunOffersTheContinueAgain) {
   EXPECT_EQ(AdvertCounts::Get().continuesGranted, 2);
 }
 
+TEST_F(ContinueRoad, InChallengeTheOfferReadsChallengeFailedWithItsChoicesCentred) {
+  StartGame(Fills(true, true));
+  SettleStartUp(true, true, false);
+  Tap(refs().playChallengeButton);
+  ASSERT_TRUE(RunUntil([] { return MainController::gameState == State::LOADED; }, 60));
+  mc().StartGame();  // the level's first drag
+  frame().bestScore->SetText("shown before");
+  Hit();
+  Frames(2);
+  ASSERT_TRUE(OfferShowing());
+  EXPECT_EQ(frame().textHeader->text, "CHALLENGE FAILED");
+  auto* title = frame().textHeader->gameObject().GetComponent<engine::RectTransform>();
+  EXPECT_LE(frame().textHeader->PreferredWidth(), title->WorldRect().width) << "on one line";
+  EXPECT_FALSE(frame().challenge->activeInHierarchy());
+  EXPECT_EQ(frame().bestScore->text, "shown before");
+  // End run and shop stand either side of the middle, with no gap where the
+  // Challenge button was.
+  std::vector<float> shown;
+  for (engine::Transform* choice :
+       refs().continueEndRunButton->gameObject().parent()->transform().children()) {
+    if (!choice->gameObject().activeSelf()) continue;
+    shown.push_back(choice->gameObject().GetComponent<engine::RectTransform>()->anchoredPosition.x);
+  }
+  EXPECT_EQ(shown, (std::vector<float>{-125, 125}));
+}
+
 TEST_F(ContinueRoad, WithoutAVerifiedConnectionAHitShowsNoOffer) {
   StartGame(Fills(true, true), /*probeReachable=*/false);
   Frames(240);
@@ -140,17 +170,24 @@ TEST_F(ContinueRoad, TheCountDownShowsTenFirstAndZeroLastAndEndsAtElevenSeconds)
   StartClassic();
   Hit();
   std::vector<std::string> shown;
+  std::vector<float> bar;
   int switchedAt = -1;
   for (int frameNo = 1; frameNo <= 60 * 12 && switchedAt < 0; ++frameNo) {
     Frames(1);
     const std::string t = frame().timer->text;
     if (shown.empty() || shown.back() != t) shown.push_back(t);
     if (Caption() == "RESTART GAME") switchedAt = frameNo;
+    bar.push_back(frame().progressBar->fillAmount);
   }
   const std::vector<std::string> expected{"10", "9", "8", "7", "6", "5", "4", "3", "2", "1", "0"};
   EXPECT_EQ(shown, expected);
   // The switch comes on the frame the eleventh second ends.
   EXPECT_NEAR(switchedAt, 11 * 60, 2);
+  // The bar drains with the seconds, from full to empty at the switch.
+  EXPECT_GT(bar.front(), 0.97f);
+  EXPECT_TRUE(std::is_sorted(bar.rbegin(), bar.rend())) << "it never fills up again";
+  EXPECT_NEAR(bar[bar.size() / 2], 0.5f, 0.05f);
+  EXPECT_LT(bar.back(), 0.02f);
   EXPECT_EQ(MainController::gameState, State::PAUSED);
 }
 

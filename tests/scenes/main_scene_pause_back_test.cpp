@@ -1,11 +1,13 @@
-// The pause dialog (opened by the menu button beside the pause toggle) and
-// the two ways out of it.
+// The pause dialog (opened by the menu button above the pause toggle), the
+// two ways out of it and the toggle's picture after it.
 #include "engine/input/key_codes.h"
 #include "engine/render/button.h"
+#include "engine/render/image.h"
 #include "framework/dialogs/dialog_controller.h"
 #include "framework/toast/toast.h"
 #include "main_scene_fixture.h"
 #include "screens/classic_controller.h"
+#include "screens/pause_controller.h"
 #include "track/back_item.h"
 
 namespace scenes_test {
@@ -13,13 +15,16 @@ namespace {
 
 class MainScenePauseTest : public MainSceneTest {
  protected:
-  void StartClassicAndPause() {
+  void StartClassic() {
     LoadMain();
     Frames(70);
     Tap(refs().playClassicButton);
     Frames(30);
     ASSERT_EQ(MainController::gameState, State::PLAYING);
     ASSERT_TRUE(mc().classicController->pause->activeInHierarchy());
+  }
+  void StartClassicAndPause() {
+    StartClassic();
     Tap(refs().classicMenuButton);
     Frames(30);
     ASSERT_TRUE(DialogController::instance->IsDialogShowing(DialogType::Pause));
@@ -58,6 +63,23 @@ TEST_F(MainScenePauseTest, MenuGoesThroughTheSplashBackToTheGameAtHomeAndRunning
   EXPECT_TRUE(mc().startFrame->activeInHierarchy());
   Tap(refs().playClassicButton);
   EXPECT_EQ(MainController::gameState, State::PLAYING);
+}
+
+TEST_F(MainScenePauseTest, AfterContinueTheToggleShowsTheRunningRunAndOneTapFreezesIt) {
+  StartClassic();
+  PauseController& toggle = *refs().classicPause;
+  Tap(toggle.button);  // frozen by the toggle first
+  ASSERT_TRUE(toggle.isPause);
+  Tap(refs().classicMenuButton);
+  Frames(30);
+  Tap(DialogButton("Continue"));
+  Frames(2);
+  ASSERT_EQ(engine_->time.timeScale, 1.0f);
+  EXPECT_FALSE(toggle.isPause);
+  EXPECT_EQ(toggle.image->sprite, toggle._sprites[1]) << "the running picture";
+  Tap(toggle.button);
+  EXPECT_EQ(engine_->time.timeScale, 0.0f) << "one tap freezes, as the picture promises";
+  EXPECT_EQ(toggle.image->sprite, toggle._sprites[0]);
 }
 
 TEST_F(MainSceneTest, BackOnceShowsTheQuitToastTwiceQuits) {

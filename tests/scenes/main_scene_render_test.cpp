@@ -3,8 +3,11 @@
 #include <optional>
 
 #include "engine/render/camera.h"
+#include "engine/render/text.h"
+#include "engine/transform.h"
 #include "main_scene_fixture.h"
 #include "player/my_player.h"
+#include "screens/classic_controller.h"
 #include "track/back_item.h"
 
 namespace scenes_test {
@@ -85,6 +88,51 @@ TEST_F(MainSceneRenderTest, TheSkyHasNoHoleWhenTheHomeTileIsRecycled) {
   for (float x = -500; x < 540; x += 100) {
     EXPECT_GT(Difference(PixelAtCanvas({x, -950}), Background()), 6) << x;
   }
+}
+
+TEST_F(MainSceneRenderTest, TheClassicScoreStaysOverObstaclesPassingUnderIt) {
+  LoadMain();
+  Frames(70);
+  Tap(refs().playClassicButton);
+  Frames(60);
+  // Every obstacle of the first group, gathered under the score.
+  ClassicController& hud = *mc().classicController;
+  auto* scoreRect = hud.scoreText->gameObject().GetComponent<engine::RectTransform>();
+  const engine::Rect area = scoreRect->WorldRect();
+  const engine::Vec2 under = renderer().camera().CanvasToWorld(area.center());
+  engine::Transform* region = refs().spawnRegion;
+  ASSERT_GT(region->childCount(), 0);
+  for (engine::Transform* group : region->children()) {
+    group->SetPosition(under);
+    for (engine::Transform* piece : group->children()) piece->SetPosition(under);
+  }
+  ASSERT_GT(ChangedWhenHidden(&region->gameObject(), area), 0) << "the obstacles reach the score";
+
+  // The pixels the score's glyphs fill with its own colour when nothing is
+  // under them keep that colour with the obstacles there: the HUD is drawn
+  // above the world.
+  auto sample = [&] {
+    std::vector<engine::Rgba8> out;
+    renderer().DrawScene(engine_->scenes.activeScene());
+    for (float y = area.y; y < area.y + area.height; y += 6)
+      for (float x = area.x; x < area.x + area.width; x += 6) out.push_back(PixelAtCanvas({x, y}));
+    return out;
+  };
+  const std::vector<engine::Rgba8> withObstacles = sample();
+  region->gameObject().SetActive(false);
+  const std::vector<engine::Rgba8> alone = sample();
+  region->gameObject().SetActive(true);
+  const engine::Color c = hud.scoreText->color;
+  auto channel = [](float v) { return static_cast<uint8_t>(v * 255 + 0.5f); };
+  const engine::Rgba8 ink{channel(c.r), channel(c.g), channel(c.b), 255};
+  int glyphPixels = 0, covered = 0;
+  for (size_t i = 0; i < alone.size(); ++i) {
+    if (Difference(alone[i], ink) > 12) continue;
+    ++glyphPixels;
+    covered += Difference(withObstacles[i], ink) > 12;
+  }
+  EXPECT_GT(glyphPixels, 20);
+  EXPECT_EQ(covered, 0);
 }
 
 }  // namespace

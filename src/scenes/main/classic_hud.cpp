@@ -51,7 +51,7 @@ void BuildClassicHud(Build& b) {
   classic->bestScore = b.ui.Element(top, "Best", {390, -60}, {240, 80});
   b.ui.Label(classic->bestScore, "Caption", {-60, 0}, {120, 80}, "BEST", 38,
              TextAnchor::kMiddleRight, ui::kTextGold);
-  classic->bestScoreText = b.ui.Label(classic->bestScore, "BestText", {65, 0}, {120, 80}, "0", 44,
+  classic->bestScoreText = b.ui.Label(classic->bestScore, "BestText", {75, 0}, {120, 80}, "0", 44,
                                       TextAnchor::kMiddleLeft);
 
   PauseButtons pause = BuildPauseButtons(b, top, {-430, -10});

@@ -1,5 +1,5 @@
 // The continue offer over the run: a dimmed screen and a panel with the title,
-// the best score, the count-down ring around the watch-video button, its
+// the best score, the count-down bar above the watch-video button, its
 // caption, "no thanks" (offering) or restart (restart state), and end run,
 // shop and Challenge below. Also the advert controllers and the full-screen
 // house banner above everything of the game.
@@ -17,6 +17,8 @@
 #include "platform/ads/secondary_ads.h"
 #include "platform/connectivity/connectivity.h"
 #include "player/my_player.h"
+#include "scenes/main/centred_row.h"
+#include "scenes/main/countdown_bar.h"
 #include "scenes/main/main_build.h"
 #include "scenes/services.h"
 #include "screens/continue_frame.h"
@@ -34,22 +36,27 @@ void BuildOfferPanel(Build& b, ContinueFrame* frame, engine::GameObject* content
   frame->bakcground = b.ui.Picture(panel, "ui/continue/classic");
   frame->bakcground->raycastTarget = false;
 
-  frame->textHeader = b.ui.Label(panel, "Title", {0, 520}, {820, 120}, "GAME OVER", 88,
+  // Sized so "CHALLENGE FAILED", the longer title, stays on one line.
+  frame->textHeader = b.ui.Label(panel, "Title", {0, 495}, {820, 110}, "GAME OVER", 66,
                                  TextAnchor::kMiddleCenter, ui::kTextGold);
-  engine::GameObject* best = b.ui.Element(panel, "Best", {0, 410}, {600, 80});
-  b.ui.Label(best, "Caption", {-80, 0}, {300, 80}, "BEST", 46, TextAnchor::kMiddleRight,
+  // The caption ends and the score begins a little either side of the middle.
+  engine::GameObject* best = b.ui.Element(panel, "Best", {0, 400}, {600, 80});
+  b.ui.Label(best, "Caption", {-160, 0}, {300, 80}, "BEST", 46, TextAnchor::kMiddleRight,
              ui::kTextGold);
   frame->bestScore =
-      b.ui.Label(best, "BestScore", {90, 0}, {300, 80}, "0", 54, TextAnchor::kMiddleLeft);
+      b.ui.Label(best, "BestScore", {165, 0}, {300, 80}, "0", 54, TextAnchor::kMiddleLeft);
 
-  // The watch-video control: the count-down ring (a bar emptying as the
-  // seconds go) above a round video button with the seconds beside it.
+  // The watch-video control: the count-down bar (emptying as the seconds
+  // go, the seconds written on it) above a round video button.
   frame->playToVideo = b.ui.Element(panel, "PlayToVideo", {0, 140}, {700, 420});
   b.ui.PictureElement(frame->playToVideo, "BarBack", "ui/progress/back", {0, 170}, {520, 70});
   engine::GameObject* fill = b.ui.Element(frame->playToVideo, "BarFill", {0, 170}, {500, 52});
   frame->progressBar = b.ui.Picture(fill, "ui/progress/fill");
   frame->progressBar->type = engine::Image::Type::kFilled;
   frame->progressBar->raycastTarget = false;
+  auto* drain = fill->AddComponent<CountdownBar>();
+  drain->frame = frame;
+  drain->bar = frame->progressBar;
   frame->timer = b.ui.Label(frame->playToVideo, "Timer", {0, 170}, {200, 70}, "10", 50);
   engine::Button* video =
       b.ui.IconButton(frame->playToVideo, "WatchVideo", "green", "video", {0, -40}, 260);
@@ -68,11 +75,14 @@ void BuildOfferPanel(Build& b, ContinueFrame* frame, engine::GameObject* content
       b.ui.IconButton(frame->playTimer, "Restart", "orange", "replay", {0, 0}, 260);
   ui::OnClick(restart, [frame] { frame->Play(); });
 
-  engine::Button* end = b.ui.IconButton(panel, "EndRun", "red", "home", {-250, -480}, 170);
+  // End run, shop and (in Classic) Challenge, centred whichever are shown.
+  engine::GameObject* row = b.ui.Element(panel, "Choices", {0, -480}, {760, 170});
+  row->AddComponent<CentredRow>()->spacing = 250;
+  engine::Button* end = b.ui.IconButton(row, "EndRun", "red", "home", {-250, 0}, 170);
   ui::OnClick(end, [frame] { frame->GameOver(); });
-  engine::Button* shop = b.ui.IconButton(panel, "Shop", "blue", "shop", {0, -480}, 170);
+  engine::Button* shop = b.ui.IconButton(row, "Shop", "blue", "shop", {0, 0}, 170);
   ui::OnClick(shop, [frame] { frame->ShowShop(); });
-  frame->challenge = b.ui.Element(panel, "Challenge", {250, -480}, {170, 170});
+  frame->challenge = b.ui.Element(row, "Challenge", {250, 0}, {170, 170});
   engine::Button* challenge =
       b.ui.IconButton(frame->challenge, "LoadChallenges", "orange", "next", {0, 0}, 170);
   ui::OnClick(challenge, [frame] { frame->LoadChallenges(); });
