@@ -9,8 +9,8 @@
 
 #include "analytics_module.h"
 #include "banner_png.h"
-#include "web_page_module.h"
 #include "game_services_module.h"
+#include "web_page_module.h"
 
 namespace walletdev {
 
@@ -26,6 +26,14 @@ WalletServer::WalletServer(WalletServerOptions options)
     throw std::runtime_error("cannot load the TLS certificate " + options_.certFile + " or key " +
                              options_.keyFile);
   }
+  // The library's default also sets SO_REUSEPORT, with which a second
+  // server started on a port already served binds without a word and takes
+  // every other connection with its own certificate and data. A taken port
+  // must fail to bind instead.
+  server_->set_socket_options([](socket_t sock) {
+    int yes = 1;
+    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+  });
   server_->set_payload_max_length(64 * 1024);
   server_->set_read_timeout(5, 0);
   server_->set_write_timeout(5, 0);
