@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <nlohmann/json.hpp>
 
 #include "banner_png.h"
@@ -42,6 +43,17 @@ std::string MakeCreativePng(PngRgb top, PngRgb bottom) {
     if (dx > 0 && dx < kWidth * 0.22 && dy < (kWidth * 0.22 - dx) * 0.6) c = {255, 255, 255};
     return c;
   });
+}
+
+// Whether rewarded request `number` of `network` is filled at `percent`: a
+// fixed scramble of the number, so the no-fills are spread out and repeat.
+bool Fills(int percent, std::string_view network, int number) {
+  uint64_t x = static_cast<uint64_t>(number) * 2 + (network == AdsModule::kPrimary ? 1 : 0);
+  x += 0x9e3779b97f4a7c15ULL;
+  x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ULL;
+  x = (x ^ (x >> 27)) * 0x94d049bb133111ebULL;
+  x ^= x >> 31;
+  return static_cast<int>(x % 100) < percent;
 }
 
 void Refuse(httplib::Response& res, int status, const std::string& message) {
@@ -166,15 +178,16 @@ void AdsModule::Register(httplib::SSLServer& server) {
                std::optional<AdNetworkSettings> settings = begin(req, res, network);
                if (!settings) return;
                if (Param(req, "unit").empty()) return Refuse(res, 400, "A unit id is required.");
+               int number = 0;
                {
                  std::lock_guard lock(mutex_);
-                 ++(network == kPrimary ? primaryRequests_ : secondaryRequests_);
+                 number = ++(network == kPrimary ? primaryRequests_ : secondaryRequests_);
                }
                if (settings->failure == AdFailure::kBadJson) {
                  res.set_content("{\"fill\": true, \"image\": ", "application/json");
                  return;
                }
-               if (!settings->fill) {
+               if (!settings->fill || !Fills(settings->fillPercent, network, number)) {
                  res.set_content(nlohmann::json{{"fill", false}}.dump(), "application/json");
                  return;
                }

@@ -37,6 +37,10 @@ std::string_view AdFailureName(AdFailure failure);
 struct AdNetworkSettings {
   /// A rewarded request is answered with a creative; otherwise "no fill".
   bool fill = true;
+  /// With `fill`, the share of rewarded requests that get a creative, as a
+  /// real network fills only some; the others answer "no fill". Which ones
+  /// follows from the request's number, so runs against the server repeat.
+  int fillPercent = 100;
   /// Milliseconds every request of this network waits before its answer.
   int latencyMs = 0;
   AdFailure failure = AdFailure::kNone;

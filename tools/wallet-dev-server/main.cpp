@@ -12,12 +12,17 @@
 
 namespace {
 
-// --ads-<network>-fill, -latency-ms, -failure and -video-seconds for one network.
+// --ads-<network>-fill, -fill-percent, -latency-ms, -failure and -video-seconds for
+// one network.
 void AddAdNetworkOptions(CLI::App& app, const std::string& network,
                          walletdev::AdNetworkSettings& settings, std::string& failure) {
   const std::string prefix = "--ads-" + network + "-";
   app.add_option(prefix + "fill", settings.fill,
                  "Whether the " + network + " ad network fills rewarded requests")
+      ->capture_default_str();
+  app.add_option(prefix + "fill-percent", settings.fillPercent,
+                 "Share of rewarded requests the " + network + " ad network fills")
+      ->check(CLI::Range(0, 100))
       ->capture_default_str();
   app.add_option(prefix + "latency-ms", settings.latencyMs,
                  "Milliseconds the " + network + " ad network takes to answer")
@@ -75,7 +80,12 @@ int main(int argc, char** argv) {
   app.add_option("--pin-lock-seconds", limits.pinLockSeconds, "How long a locked PIN stays locked")
       ->check(CLI::Range(1, 7 * 24 * 3600))
       ->capture_default_str();
+  // Like real networks, neither fills every request at once, so a long run
+  // sees every rewarded source of the continue offer, the house banner too.
   walletdev::AdsModuleOptions ads;
+  ads.primary.fillPercent = 60;
+  ads.secondary.fillPercent = 70;
+  ads.primary.latencyMs = ads.secondary.latencyMs = 300;
   std::string primaryFailure = "none", secondaryFailure = "none";
   AddAdNetworkOptions(app, walletdev::AdsModule::kPrimary, ads.primary, primaryFailure);
   AddAdNetworkOptions(app, walletdev::AdsModule::kSecondary, ads.secondary, secondaryFailure);
