@@ -74,8 +74,6 @@ class AdSceneTest : public ::testing::Test {
     scenes::GameServicesOptions so;
     so.dataDir = dir_.File("data");
     so.recordAudio = true;
-    so.width = surfaceSize_.x;
-    so.height = surfaceSize_.y;
     platform::DeploymentSettings& d = so.deployment;
     d.walletBaseUrl = base;
     d.adServerUrl = base;
@@ -92,8 +90,7 @@ class AdSceneTest : public ::testing::Test {
     std::string error;
     services_ = scenes::GameServices::Create(*engine_, so, &error);
     ASSERT_TRUE(services_) << error;
-    // Drawing every frame would only cost time: tests that look at the
-    // picture draw it themselves (Draw).
+    // Nothing here looks at the picture; drawing would only cost time.
     engine_->RemoveSystem(&services_->renderer());
     scenes::RegisterGameScenes(*engine_, *services_);
     engine_->scenes.LoadScene("Main");
@@ -176,14 +173,7 @@ class AdSceneTest : public ::testing::Test {
     Tap(Video()->closeButton());
   }
 
-  /// Draws the current frame into the software surface.
-  void Draw() { services_->renderer().DrawScene(engine_->scenes.activeScene()); }
-
   engine::ManualClock wall{1'000'000.0};
-  /// The headless surface, in pixels; set before StartGame.
-  struct {
-    int x = 540, y = 960;
-  } surfaceSize_;
   testing_support::TempDir dir_{"adverts"};
   std::unique_ptr<walletdev::WalletServer> server_;
   testsupport::BackgroundServer runner_;

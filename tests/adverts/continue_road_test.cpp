@@ -239,5 +239,30 @@ TEST_F(ContinueRoad, FocusLostDuringPlayFreezesTheRunWithTheFrozenPicture) {
   EXPECT_EQ(pause->image->sprite, pause->_sprites[1]);
 }
 
+TEST_F(ContinueRoad, AfterAFocusChangeAtGameOverTheNextRunShowsItIsFrozenAndOneTapResumes) {
+  StartGame(Fills(true, true));
+  SettleStartUp(true, true, false);
+  StartClassic();
+  Hit();
+  Tap(refs().continueEndRunButton);
+  ASSERT_EQ(MainController::gameState, State::GAME_OVER);
+  services_->input().InjectBackground(true);
+  Frames(2);
+  services_->input().InjectBackground(false);
+  Frames(2);
+  ASSERT_EQ(engine_->time.timeScale, 0.0f) << "a game over is frozen too";
+  ASSERT_TRUE(
+      RunUntil([this] { return refs().playClassicButton->gameObject().activeInHierarchy(); }, 120));
+  Tap(refs().playClassicButton);
+  ASSERT_EQ(MainController::gameState, State::PLAYING);
+  EXPECT_EQ(engine_->time.timeScale, 0.0f) << "the new run starts frozen";
+  PauseController* pause = refs().classicPause;
+  EXPECT_TRUE(pause->isPause);
+  EXPECT_EQ(pause->image->sprite, pause->_sprites[0]) << "and the toggle says so";
+  Tap(pause->button);
+  EXPECT_EQ(engine_->time.timeScale, 1.0f);
+  EXPECT_EQ(pause->image->sprite, pause->_sprites[1]);
+}
+
 }  // namespace
 }  // namespace adverts_test
