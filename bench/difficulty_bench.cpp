@@ -15,8 +15,12 @@
 //   difficulty_bench report OUT.json JOB.json...
 //       Prints the table and writes the summary.
 //   difficulty_bench shots G DIR
-//       Pictures of group G on its way down at 540 x 960 and 1080 x 1920.
+//       Pictures of group G on its way down at 540 x 960 and 1080 x 1920,
+//       taken when most of its pieces are in sight.
+//   difficulty_bench sheet OUT.png SHOT.png...
+//       The pictures tiled into one, each under its group's number.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -35,6 +39,7 @@
 #include "track/obstacle.h"
 
 #include "bot_game.h"
+#include "contact_sheet.h"
 
 namespace {
 
@@ -286,32 +291,85 @@ int Report(const std::string& outPath, int argc, char** argv) {
   return WriteJson(outPath, summary) ? 0 : 1;
 }
 
+/// How many pieces of the group are on the screen, whole.
+int PiecesInSight(const scenes::MainSceneRefs& refs, app::WorldView& view) {
+  // The camera shows 10.8 x 19.2 world units round the origin.
+  constexpr float kHalfWidth = 5.4f, kHalfHeight = 9.6f;
+  view.Read(refs, true);
+  int seen = 0;
+  for (const app::SeenObstacle& o : view.obstacles) {
+    seen += std::abs(o.position.x) + o.radius * 0.5f < kHalfWidth &&
+            std::abs(o.position.y) + o.radius < kHalfHeight;
+  }
+  return seen;
+}
+
+/// Opens a game at `w` x `h` with only `group` on every level, playing.
+bool OpenWithGroup(bench_support::BotGame& game, int group, int w, int h) {
+  if (!game.Open("difficulty-shots", 3000 + static_cast<uint64_t>(group),
+                 HumanBot(app::BotMode::kClassic), w, h)) {
+    return false;
+  }
+  game.Frame();
+  MainController* mc = MainController::instance;
+  if (!mc || group < 1 || static_cast<size_t>(group) > mc->obstaclePrefabs.size()) {
+    std::fprintf(stderr, "difficulty: no group %d in the catalogue\n", group);
+    return false;
+  }
+  mc->obstaclePrefabs = {mc->obstaclePrefabs[static_cast<size_t>(group - 1)]};
+  for (int i = 0; i < 30 * kFramesPerSecond && MainController::gameState != State::PLAYING; ++i) {
+    game.Frame();
+  }
+  return MainController::gameState == State::PLAYING;
+}
+
+/// One picture of the first encounter with `group` at each size, taken when
+/// most of its pieces are in sight at once: a first run finds that moment,
+/// a second run of the same seed (so the same play) stops there.
 int Shots(int group, const std::string& dir) {
   std::filesystem::create_directories(dir);
+  constexpr int kLook = 12 * kFramesPerSecond;
   for (auto [w, h] : {std::pair{540, 960}, std::pair{1080, 1920}}) {
-    bench_support::BotGame game;
-    if (!game.Open("difficulty-shots", 3000 + static_cast<uint64_t>(group),
-                   HumanBot(app::BotMode::kClassic), w, h)) {
-      return 1;
-    }
-    game.Frame();
-    MainController* mc = MainController::instance;
-    if (!mc || group < 1 || static_cast<size_t>(group) > mc->obstaclePrefabs.size()) return 1;
-    mc->obstaclePrefabs = {mc->obstaclePrefabs[static_cast<size_t>(group - 1)]};
-    while (MainController::gameState != State::PLAYING) game.Frame();
-    int frame = 0;
-    for (double at : {4.0, 6.5}) {
-      while (frame < at * kFramesPerSecond) {
+    int best = -1, bestFrom = 0, bestTo = 0;
+    {
+      bench_support::BotGame game;
+      if (!OpenWithGroup(game, group, w, h)) return 1;
+      app::WorldView view;
+      for (int frame = 0; frame < kLook && MainController::gameState == State::PLAYING; ++frame) {
         game.Frame();
-        ++frame;
+        const scenes::MainSceneRefs* refs = scenes::CurrentMainSceneRefs();
+        if (!refs) continue;
+        const int seen = PiecesInSight(*refs, view);
+        if (seen > best) {
+          best = seen;
+          bestFrom = bestTo = frame;
+        } else if (seen == best && bestTo == frame - 1) {
+          bestTo = frame;
+        }
       }
-      char name[256];
-      std::snprintf(name, sizeof name, "%s/group-%02d-%dx%d-%.1fs.png", dir.c_str(), group, w, h,
-                    at);
-      if (!game.services->renderer().SaveScreenshot(name)) return 1;
     }
+    bench_support::BotGame game;
+    if (!OpenWithGroup(game, group, w, h)) return 1;
+    for (int frame = 0; frame <= (bestFrom + bestTo) / 2; ++frame) game.Frame();
+    char name[256];
+    std::snprintf(name, sizeof name, "%s/group-%02d-%dx%d.png", dir.c_str(), group, w, h);
+    if (!game.services->renderer().SaveScreenshot(name)) return 1;
   }
   return 0;
+}
+
+/// "group-07-540x960.png" is captioned "Group 7".
+std::string Caption(const std::string& path) {
+  const std::string file = std::filesystem::path(path).filename().string();
+  int number = 0;
+  if (std::sscanf(file.c_str(), "group-%d", &number) == 1) return "Group " + std::to_string(number);
+  return file;
+}
+
+int Sheet(const std::string& outPath, int argc, char** argv) {
+  std::vector<bench_support::SheetPicture> pictures;
+  for (int i = 0; i < argc; ++i) pictures.push_back({argv[i], Caption(argv[i])});
+  return bench_support::WriteContactSheet(outPath, pictures, 4, 360) ? 0 : 1;
 }
 
 }  // namespace
@@ -331,9 +389,10 @@ int main(int argc, char** argv) {
   }
   if (what == "report" && argc >= 3) return Report(argv[2], argc - 3, argv + 3);
   if (what == "shots" && argc == 4) return Shots(std::atoi(argv[2]), argv[3]);
+  if (what == "sheet" && argc >= 4) return Sheet(argv[2], argc - 3, argv + 3);
   std::fprintf(stderr,
                "usage: difficulty_bench group G ENCOUNTERS OUT.json | classic SEED CAP_SECONDS "
                "OUT.json | challenge LEVEL MAX_ATTEMPTS OUT.json | report OUT.json JOB.json... | "
-               "shots G DIR\n");
+               "shots G DIR | sheet OUT.png SHOT.png...\n");
   return 2;
 }
