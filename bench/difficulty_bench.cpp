@@ -291,15 +291,16 @@ int Report(const std::string& outPath, int argc, char** argv) {
   return WriteJson(outPath, summary) ? 0 : 1;
 }
 
-/// How many pieces of the group are on the screen, whole.
+/// How many pieces of the group are on the screen, whole and below the HUD.
 int PiecesInSight(const scenes::MainSceneRefs& refs, app::WorldView& view) {
-  // The camera shows 10.8 x 19.2 world units round the origin.
-  constexpr float kHalfWidth = 5.4f, kHalfHeight = 9.6f;
+  // The camera shows 10.8 x 19.2 world units round the origin; the top three
+  // units hold the score and buttons.
+  constexpr float kHalfWidth = 5.4f, kTop = 6.6f, kBottom = -9.6f;
   view.Read(refs, true);
   int seen = 0;
   for (const app::SeenObstacle& o : view.obstacles) {
     seen += std::abs(o.position.x) + o.radius * 0.5f < kHalfWidth &&
-            std::abs(o.position.y) + o.radius < kHalfHeight;
+            o.position.y + o.radius < kTop && o.position.y - o.radius > kBottom;
   }
   return seen;
 }
@@ -323,34 +324,46 @@ bool OpenWithGroup(bench_support::BotGame& game, int group, int w, int h) {
   return MainController::gameState == State::PLAYING;
 }
 
-/// One picture of the first encounter with `group` at each size, taken when
-/// most of its pieces are in sight at once: a first run finds that moment,
-/// a second run of the same seed (so the same play) stops there.
+/// The last stretch of frames with the most pieces in sight.
+struct BestMoment {
+  int seen = -1, from = 0, to = 0;
+  void See(int now, int frame) {
+    if (now < seen) return;
+    if (now > seen || to != frame - 1) from = frame;
+    seen = now;
+    to = frame;
+  }
+  int Middle() const { return (from + to) / 2; }
+};
+
+/// One picture of `group` at each size, taken when most of its pieces are in
+/// sight at once: a first run finds that moment, a second run of the same
+/// seed (so the same play) stops there. Groups are pictured on different
+/// levels (the first to the fourth), so on different tiles: the first run
+/// ends as that level is passed, and its last best moment is on it (or on
+/// the last level reached, should the run end sooner).
 int Shots(int group, const std::string& dir) {
   std::filesystem::create_directories(dir);
-  constexpr int kLook = 12 * kFramesPerSecond;
+  const int level = 1 + (group - 1) % 4;
+  const int cap = level * 20 * kFramesPerSecond;
   for (auto [w, h] : {std::pair{540, 960}, std::pair{1080, 1920}}) {
-    int best = -1, bestFrom = 0, bestTo = 0;
+    BestMoment best;
     {
       bench_support::BotGame game;
       if (!OpenWithGroup(game, group, w, h)) return 1;
       app::WorldView view;
-      for (int frame = 0; frame < kLook && MainController::gameState == State::PLAYING; ++frame) {
+      for (int frame = 0; frame < cap && MainController::gameState == State::PLAYING &&
+                          MainController::instance->passedLevel < level;
+           ++frame) {
         game.Frame();
-        const scenes::MainSceneRefs* refs = scenes::CurrentMainSceneRefs();
-        if (!refs) continue;
-        const int seen = PiecesInSight(*refs, view);
-        if (seen > best) {
-          best = seen;
-          bestFrom = bestTo = frame;
-        } else if (seen == best && bestTo == frame - 1) {
-          bestTo = frame;
+        if (const scenes::MainSceneRefs* refs = scenes::CurrentMainSceneRefs()) {
+          best.See(PiecesInSight(*refs, view), frame);
         }
       }
     }
     bench_support::BotGame game;
     if (!OpenWithGroup(game, group, w, h)) return 1;
-    for (int frame = 0; frame <= (bestFrom + bestTo) / 2; ++frame) game.Frame();
+    for (int frame = 0; frame <= best.Middle(); ++frame) game.Frame();
     char name[256];
     std::snprintf(name, sizeof name, "%s/group-%02d-%dx%d.png", dir.c_str(), group, w, h);
     if (!game.services->renderer().SaveScreenshot(name)) return 1;
