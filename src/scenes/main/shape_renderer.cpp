@@ -28,7 +28,51 @@ engine::Vec2 Centroid(const std::vector<engine::Vec2>& pts) {
   return pts.empty() ? sum : sum / static_cast<float>(pts.size());
 }
 
+float SignedArea(const std::vector<engine::Vec2>& pts) {
+  float twice = 0;
+  for (size_t i = 0; i < pts.size(); ++i) {
+    const engine::Vec2& a = pts[i];
+    const engine::Vec2& b = pts[(i + 1) % pts.size()];
+    twice += a.x * b.y - b.x * a.y;
+  }
+  return twice * 0.5f;
+}
+
 }  // namespace
+
+std::vector<engine::Vec2> InsetPolygon(const std::vector<engine::Vec2>& pts, float inset) {
+  // Every edge moves `inset` along its inward normal and each corner goes to
+  // where its two moved edges meet, so a long thin piece gets as wide a rim
+  // on its long sides as on its ends.
+  const size_t n = pts.size();
+  const float area = SignedArea(pts);
+  if (n < 3 || area == 0) return pts;
+  const float turn = area > 0 ? 1.0f : -1.0f;  // inward is to the left when counter-clockwise
+  auto inward = [&](const engine::Vec2& from, const engine::Vec2& to) {
+    const engine::Vec2 d = to - from;
+    const float len = d.Length();
+    return len > 0 ? engine::Vec2{-d.y, d.x} * (turn / len) : engine::Vec2{0, 0};
+  };
+  std::vector<engine::Vec2> out;
+  out.reserve(n);
+  for (size_t i = 0; i < n; ++i) {
+    const engine::Vec2& prev = pts[(i + n - 1) % n];
+    const engine::Vec2& here = pts[i];
+    const engine::Vec2& next = pts[(i + 1) % n];
+    const engine::Vec2 a = inward(prev, here), b = inward(here, next);
+    // A corner sharper than about 20 degrees would shoot far out: cap it.
+    const float meet = std::max(1.0f + a.x * b.x + a.y * b.y, 0.06f);
+    out.push_back(here + (a + b) * (inset / meet));
+  }
+  // Shrunk past its middle the outline turns inside out: then a small copy
+  // of the piece round its centre stands in.
+  if (inset > 0 && SignedArea(out) * area <= 0) {
+    const engine::Vec2 c = Centroid(pts);
+    out.clear();
+    for (const engine::Vec2& p : pts) out.push_back(c + (p - c) * 0.1f);
+  }
+  return out;
+}
 
 std::vector<engine::Vec2> ShapeRenderer::Outline(float inset) const {
   std::vector<engine::Vec2> out;
@@ -47,16 +91,9 @@ std::vector<engine::Vec2> ShapeRenderer::Outline(float inset) const {
       }
       break;
     }
-    case Shape::kPolygon: {
-      const engine::Vec2 c = Centroid(points);
-      for (const engine::Vec2& p : points) {
-        const engine::Vec2 d = p - c;
-        const float len = d.Length();
-        const float keep = len > inset ? (len - inset) / len : 0.1f;
-        out.push_back(c + d * keep);
-      }
+    case Shape::kPolygon:
+      out = InsetPolygon(points, inset);
       break;
-    }
   }
   return out;
 }

@@ -15,6 +15,11 @@
 
 namespace scenes {
 
+/// A convex polygon with every edge moved `inset` inward (outward when
+/// negative), corners where the moved edges meet. Shrunk past its middle it
+/// becomes a small copy round its centre.
+std::vector<engine::Vec2> InsetPolygon(const std::vector<engine::Vec2>& points, float inset);
+
 class ShapeRenderer : public engine::WorldGraphic {
  public:
   enum class Shape { kBox, kCircle, kPolygon };
