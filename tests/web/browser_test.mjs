@@ -1,17 +1,21 @@
 // Plays the browser build in Debian's Chromium, as a phone would: loads the
-// page, checks the splash's first frames and the home frame after it
-// against the desktop build's, starts a Classic run with a tap, keeps the
-// shield moving with touch drags until the score passes 10, reloads and
-// expects the best score to have been kept. Prints the figures it measured.
+// page, checks the splash's first frame and the home frame after it against
+// the desktop build's, starts a Classic run with a tap, moves the shield by
+// touch drags until the score passes 10, reloads and expects the best score
+// to have been kept; then checks that the game's requests follow a redirect
+// within the page's origin and none to another host. Prints the figures it
+// measured.
 //
 //   node browser_test.mjs URL [--chromium PATH] [--desktop-splash PNG]
 //                             [--desktop-home PNG] [--shots DIR]
 //
 // URL is the page (https://127.0.0.1:PORT/play/); its certificate is taken
 // on trust only for the key given in NIMBORA_WEB_SPKI (the local services'
-// own certificate).
+// own certificate). NIMBORA_WEB_CERT and NIMBORA_WEB_KEY, that certificate
+// and its key, let the test stand up the other host for the redirect check.
 import { chromium } from "playwright-core";
 import { mkdirSync, readFileSync } from "node:fs";
+import { createServer } from "node:https";
 import { join } from "node:path";
 
 const args = process.argv.slice(2);
@@ -245,18 +249,78 @@ const runFrames = r;
 
 // ---- reload: the best score is kept ----
 const keptBest = r.best_score;
+// The save folder reaches the browser's storage a moment after each commit
+// (IndexedDB has no synchronous write): reload once that copy has finished,
+// as a player's tab closes, not within the same few milliseconds.
+const saved = await page
+  .waitForFunction(() => {
+    const s = window.nimboraPage.module.nimboraSave;
+    return s && !s.queued && !s.running && !s.again;
+  }, null, { timeout: 10000 })
+  .then(() => true, () => false);
+check("the save folder is copied to the browser's storage", saved);
 const second = await loadPage();
 check("page starts again after a reload", second.firstFrameMs !== null, second.failed || "");
 const after = await report();
 check("best score kept across the reload", after.best_score === keptBest && keptBest > 10, `before ${keptBest}, after ${after.best_score}`);
 if (shots) await page.screenshot({ path: join(shots, "reloaded.png") });
+
+// ---- redirects: followed within the page's origin, never to another host ----
+// The game's connectivity probe asks every few seconds; its answers become
+// redirects here, as a hostile or misconfigured server would send them. The
+// other host is a server of our own on another port, which counts what
+// reaches it (with the page's certificate, which the browser trusts).
+let elsewhereHits = 0;
+let elsewhere = null;
+if (process.env.NIMBORA_WEB_CERT && process.env.NIMBORA_WEB_KEY) {
+  elsewhere = createServer(
+    { cert: readFileSync(process.env.NIMBORA_WEB_CERT), key: readFileSync(process.env.NIMBORA_WEB_KEY) },
+    (req, res) => {
+      elsewhereHits++;
+      res.writeHead(200, { "Access-Control-Allow-Origin": "*" }).end("{}");
+    },
+  );
+  await new Promise((resolve) => elsewhere.listen(0, "127.0.0.1", resolve));
+}
+async function probeRedirectedTo(location, seenWithin) {
+  let redirected = 0;
+  let followed = false;
+  const target = new URL(location, url).href;
+  const hitsBefore = elsewhereHits;
+  // A followed redirect is a request of its own, which no route sees again.
+  const onRequest = (request) => {
+    if (request.url() === target) followed = true;
+  };
+  page.on("request", onRequest);
+  await page.route(/\/api\/v1\/ping$/, (route) => {
+    redirected++;
+    return route.fulfill({ status: 302, headers: { Location: location, "Cache-Control": "no-store" } });
+  });
+  const until = Date.now() + seenWithin;
+  while (Date.now() < until && !(redirected > 0 && followed)) await page.waitForTimeout(250);
+  await page.waitForTimeout(1000);  // time for a followed request to arrive
+  await page.unrouteAll({ behavior: "ignoreErrors" });
+  page.off("request", onRequest);
+  return { redirected, followed, reachedOtherHost: elsewhereHits - hitsBefore };
+}
+const within = await probeRedirectedTo("/api/v1/ping?moved=1", 15000);
+check("a redirect within the page's origin is followed", within.redirected > 0 && within.followed, JSON.stringify(within));
+if (elsewhere) {
+  const away = await probeRedirectedTo(`https://127.0.0.1:${elsewhere.address().port}/api/v1/ping`, 15000);
+  check("a redirect to another host is not followed", away.redirected > 0 && away.reachedOtherHost === 0, JSON.stringify(away));
+  elsewhere.close();
+}
 check("no script errors on the page", pageErrors.length === 0, pageErrors.join("; "));
 const debugLines = gameLines("debug");
 check("the game logs at info and above", debugLines.length === 0 && gameLines("info").length > 0,
   debugLines.length ? debugLines[0].text : `${gameLines("info").length} info lines`);
 // The game's own error lines are its behaviour, the same on the desktop;
 // any other error comes from the page or its runtime.
-const runtimeErrors = consoleLines.filter((l) => l.type === "error" && !/^\[[0-9:.]+\] \[error\] /.test(l.text));
+// The browser's own word that it refused the redirect to the other host is
+// the behaviour checked above.
+const runtimeErrors = consoleLines.filter(
+  (l) => l.type === "error" && !/^\[[0-9:.]+\] \[error\] /.test(l.text) && !l.text.startsWith("Unsafe attempt to load URL"),
+);
 check("no errors from the page's runtime", runtimeErrors.length === 0, runtimeErrors.map((l) => l.text).join("; "));
 if (failed > 0) showConsole();
 
