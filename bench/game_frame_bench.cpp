@@ -40,6 +40,7 @@
 #include "app/bot/shield_policy.h"
 #include "app/bot/world_view.h"
 #include "app/report/frame_cost_stats.h"
+#include "engine/allocator_settings.h"
 #include "engine/clock.h"
 #include "engine/engine.h"
 #include "engine/headless_loop.h"
@@ -348,6 +349,7 @@ int RunSurvey(int argc, char** argv) {
 }
 
 int main(int argc, char** argv) {
+  engine::ReturnLargeBlocksWhenFreed();  // as the game does
   setenv("SDL_VIDEODRIVER", "dummy", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   const double minutes = argc > 1 ? std::atof(argv[1]) : 10.0;
@@ -400,6 +402,8 @@ int main(int argc, char** argv) {
   const int drawnFrames = static_cast<int>(minutes * 60.0 * 60.0);
   Play(engine, wall, drawnFrames, drawn);
   const long rss = ResidentKilobytes();
+  const double textureMib =
+      static_cast<double>(services->renderer().stats().textureBytes) / (1024.0 * 1024.0);
   const int tapsAfterDrawn = bot.taps();
 
   // The floor: each frame's SDL calls, played again right after the frame
@@ -491,8 +495,9 @@ int main(int argc, char** argv) {
   std::printf("bare_step_us             %8.1f  (%.2fx)\n", bareUs,
               bareUs > 0 ? simUs / bareUs : 0.0);
   std::printf("mallocs_per_frame_median %8.1f\n", mallocs);
-  std::printf("rss_mib_after_10min      %8.1f  (after %.1f min of play)\n", rssMib,
-              minutes + 10.0 / 60.0);
+  std::printf(
+      "rss_mib_after_10min      %8.1f  (after %.1f min of play; %.1f MiB of it in textures)\n",
+      rssMib, minutes + 10.0 / 60.0, textureMib);
   std::printf(
       "startup_ms               %8.1f  (exec of %s to its first frame shown; %.1f ms to "
       "its exit after that frame)\n",
@@ -514,10 +519,12 @@ int main(int argc, char** argv) {
                  "  \"floor_median_ms\": %.4f,\n  \"floor_frames_median_ms\": %.4f,\n"
                  "  \"sim_step_us\": %.2f,\n  \"bare_step_us\": %.2f,\n"
                  "  \"mallocs_per_frame_median\": %.1f,\n  \"rss_mib_after_10min\": %.2f,\n"
+                 "  \"texture_mib_after_10min\": %.2f,\n"
                  "  \"startup_ms\": %.2f,\n  \"minutes\": %.2f,\n  \"seed\": %llu,\n"
                  "  \"load_average\": \"%s\"\n}\n",
                  frameMedian, frameP99, floorMedian, sameMedian, simUs, bareUs, mallocs, rssMib,
-                 startupMs, minutes, static_cast<unsigned long long>(seed), load.c_str());
+                 textureMib, startupMs, minutes, static_cast<unsigned long long>(seed),
+                 load.c_str());
     std::fclose(f);
     std::printf("Figures written to %s\n", (outDir / "perf.json").c_str());
   }

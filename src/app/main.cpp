@@ -21,6 +21,7 @@
 #include "app/replay/input_replayer.h"
 #include "app/report/run_report.h"
 #include "app/report/vitals_log.h"
+#include "engine/allocator_settings.h"
 #include "engine/clock.h"
 #include "engine/engine.h"
 #include "engine/headless_loop.h"
@@ -267,6 +268,7 @@ int RunGame(app::CommandLine cl) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  engine::ReturnLargeBlocksWhenFreed();
   app::ParseResult parsed = app::ParseCommandLine(argc, argv);
   if (!parsed.options) return parsed.exitCode;
   engine::Log::SetConsoleLevel(parsed.options->logLevel);

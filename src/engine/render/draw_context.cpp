@@ -24,6 +24,10 @@ constexpr int64_t kSweepEveryFrames = 120;
 // frames unused.
 constexpr int64_t kSheetEvictFrames = 1800;
 
+int64_t PixelBytes(int width, int height) {
+  return static_cast<int64_t>(width) * height * 4;
+}
+
 Rect Intersect(const Rect& a, const Rect& b) {
   float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
   float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
@@ -105,11 +109,13 @@ DrawContext::SheetTexture* DrawContext::SheetOf(const Sprite& sprite) {
   entry.opaque = AllOpaque(sheet.pixels());
   entry.texture = UploadRgba(sdl_, sheet.width(), sheet.height(), sheet.pixels().data(),
                              sheet.width() * 4, entry.opaque);
+  if (entry.texture) entry.bytes = PixelBytes(sheet.width(), sheet.height());
   if (!entry.texture) {
     Log::Error("Cannot create a texture for sprite \"{}\": {}", sprite.name(), SDL_GetError());
     return &entry;
   }
   ++stats_.textureUploads;
+  stats_.textureBytes += PixelBytes(sheet.width(), sheet.height());
   // The texture is now the picture's one copy.
   sheet.ReleasePixels();
   return &entry;
@@ -163,6 +169,7 @@ SDL_Texture* DrawContext::ScaledCopy(const Sprite& sprite, const SheetTexture& s
   SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(copy, SDL_ScaleModeLinear);
   entry.texture = copy;
+  stats_.textureBytes += PixelBytes(drawnWidth, drawnHeight);
   return entry.texture;
 }
 
@@ -248,6 +255,13 @@ void DrawContext::DrawTexture(SDL_Texture* texture, const ScreenRect& dst, uint8
   ++stats_.lastFrameDraws;
 }
 
+void DrawContext::ForgetText(CachedText& entry) {
+  if (!entry.texture.texture) return;
+  SDL_DestroyTexture(entry.texture.texture);
+  stats_.textureBytes -= PixelBytes(entry.texture.width, entry.texture.height);
+  entry.texture = {};
+}
+
 TextTexture DrawContext::TextFor(const void* owner, const TextCacheKey& key) {
   auto it = texts_.find(owner);
   if (it != texts_.end() && it->second.key == key) {
@@ -256,8 +270,7 @@ TextTexture DrawContext::TextFor(const void* owner, const TextCacheKey& key) {
   }
   if (it == texts_.end()) it = texts_.emplace(owner, CachedText{}).first;
   CachedText& entry = it->second;
-  if (entry.texture.texture) SDL_DestroyTexture(entry.texture.texture);
-  entry.texture = {};
+  ForgetText(entry);
   entry.key = key;
   entry.lastUsedFrame = stats_.frames;
 
@@ -276,6 +289,7 @@ TextTexture DrawContext::TextFor(const void* owner, const TextCacheKey& key) {
   if (tex) {
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     entry.texture = {tex, surface->w, surface->h};
+    stats_.textureBytes += PixelBytes(surface->w, surface->h);
   }
   SDL_FreeSurface(surface);
   return entry.texture;
@@ -327,7 +341,10 @@ void DrawContext::EndFrame() {
     const bool idle =
         stats_.frames - it->second.lastUsedFrame > kSheetEvictFrames && sheet && sheet->canRemake();
     if (!sheet || idle) {
-      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+      if (it->second.texture) {
+        SDL_DestroyTexture(it->second.texture);
+        stats_.textureBytes -= it->second.bytes;
+      }
       it = sheets_.erase(it);
     } else {
       ++it;
@@ -336,7 +353,10 @@ void DrawContext::EndFrame() {
   for (auto it = scaled_.begin(); it != scaled_.end();) {
     if (stats_.frames - it->second.lastUsedFrame > kTextEvictFrames ||
         sheets_.count(it->first.sheet) == 0) {
-      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+      if (it->second.texture) {
+        SDL_DestroyTexture(it->second.texture);
+        stats_.textureBytes -= PixelBytes(it->first.drawnWidth, it->first.drawnHeight);
+      }
       it = scaled_.erase(it);
     } else {
       ++it;
@@ -344,7 +364,7 @@ void DrawContext::EndFrame() {
   }
   for (auto it = texts_.begin(); it != texts_.end();) {
     if (stats_.frames - it->second.lastUsedFrame > kTextEvictFrames) {
-      if (it->second.texture.texture) SDL_DestroyTexture(it->second.texture.texture);
+      ForgetText(it->second);
       it = texts_.erase(it);
     } else {
       ++it;

@@ -108,6 +108,7 @@ class DrawContext {
     SDL_Texture* texture = nullptr;
     bool opaque = false;
     int64_t lastUsedFrame = 0;
+    int64_t bytes = 0;
   };
   /// A region of a sheet stretched once to the whole-pixel size it is drawn at.
   struct ScaledKey {
@@ -140,6 +141,8 @@ class DrawContext {
     TextTexture texture;
     int64_t lastUsedFrame = 0;
   };
+  /// Lets a label's texture go.
+  void ForgetText(CachedText& entry);
 
   SDL_Renderer* sdl_;
   FontCache& fonts_;

@@ -11,6 +11,9 @@ struct RenderStats {
   int64_t textRasterizations = 0;
   /// Sheets uploaded as textures since start.
   int64_t textureUploads = 0;
+  /// Bytes of pixels held in textures now: pictures, their stretched copies
+  /// and labels.
+  int64_t textureBytes = 0;
   /// Graphics drawn in the last frame.
   int lastFrameDraws = 0;
 };

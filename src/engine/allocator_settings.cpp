@@ -1,0 +1,18 @@
+#include "engine/allocator_settings.h"
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+namespace engine {
+
+void ReturnLargeBlocksWhenFreed() {
+#if defined(__GLIBC__)
+  // Fixed values: setting them stops the threshold from moving.
+  constexpr int kLargeBlockBytes = 128 * 1024;
+  mallopt(M_MMAP_THRESHOLD, kLargeBlockBytes);
+  mallopt(M_TRIM_THRESHOLD, kLargeBlockBytes);
+#endif
+}
+
+}  // namespace engine
