@@ -70,11 +70,12 @@ namespace {
 engine::SystemFrameClock gClock;
 const double gProcessStart = gClock.NowSeconds();
 
-long ResidentKilobytes() {
+/// A line of /proc/self/status in kilobytes ("VmRSS", "RssAnon", "RssFile").
+long StatusKilobytes(const std::string& field) {
   std::ifstream status("/proc/self/status");
   std::string line;
   while (std::getline(status, line)) {
-    if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+    if (line.rfind(field + ":", 0) == 0) return std::atol(line.c_str() + field.size() + 1);
   }
   return -1;
 }
@@ -401,7 +402,11 @@ int main(int argc, char** argv) {
   Phase drawn;
   const int drawnFrames = static_cast<int>(minutes * 60.0 * 60.0);
   Play(engine, wall, drawnFrames, drawn);
-  const long rss = ResidentKilobytes();
+  const long rss = StatusKilobytes("VmRSS");
+  // The process's own memory, and the pages of the program and its libraries
+  // (shared with every other process that maps them).
+  const double anonMib = static_cast<double>(StatusKilobytes("RssAnon")) / 1024.0;
+  const double fileMib = static_cast<double>(StatusKilobytes("RssFile")) / 1024.0;
   const double textureMib =
       static_cast<double>(services->renderer().stats().textureBytes) / (1024.0 * 1024.0);
   const int tapsAfterDrawn = bot.taps();
@@ -519,12 +524,13 @@ int main(int argc, char** argv) {
                  "  \"floor_median_ms\": %.4f,\n  \"floor_frames_median_ms\": %.4f,\n"
                  "  \"sim_step_us\": %.2f,\n  \"bare_step_us\": %.2f,\n"
                  "  \"mallocs_per_frame_median\": %.1f,\n  \"rss_mib_after_10min\": %.2f,\n"
+                 "  \"rss_anon_mib\": %.2f,\n  \"rss_file_mib\": %.2f,\n"
                  "  \"texture_mib_after_10min\": %.2f,\n"
                  "  \"startup_ms\": %.2f,\n  \"minutes\": %.2f,\n  \"seed\": %llu,\n"
                  "  \"load_average\": \"%s\"\n}\n",
                  frameMedian, frameP99, floorMedian, sameMedian, simUs, bareUs, mallocs, rssMib,
-                 textureMib, startupMs, minutes, static_cast<unsigned long long>(seed),
-                 load.c_str());
+                 anonMib, fileMib, textureMib, startupMs, minutes,
+                 static_cast<unsigned long long>(seed), load.c_str());
     std::fclose(f);
     std::printf("Figures written to %s\n", (outDir / "perf.json").c_str());
   }

@@ -22,7 +22,7 @@ constexpr int64_t kTextEvictFrames = 300;
 constexpr int64_t kSweepEveryFrames = 120;
 // Pictures that can be made again give their texture back after this many
 // frames unused.
-constexpr int64_t kSheetEvictFrames = 1800;
+constexpr int64_t kSheetEvictFrames = 600;
 
 int64_t PixelBytes(int width, int height) {
   return static_cast<int64_t>(width) * height * 4;

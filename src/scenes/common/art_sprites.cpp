@@ -34,10 +34,15 @@ engine::SpriteBorder NineSliceBorder(std::string_view name) {
   return {};
 }
 
-/// Pictures a session may never show: made when first drawn, not ahead.
+/// Pictures a session may never show, or shows only on a menu or dialog:
+/// made when first drawn, not ahead, so no picture waits in memory for a
+/// screen that never comes (the shop's characters, the pause panel, the
+/// challenge badges, the results and fireworks).
 bool ShownRarely(std::string_view name) {
   return StartsWith(name, "fireworks/") || name == "flash" || StartsWith(name, "ui/result/") ||
-         StartsWith(name, "ui/continue/") || StartsWith(name, "ui/level/");
+         StartsWith(name, "ui/continue/") || StartsWith(name, "ui/level/") ||
+         StartsWith(name, "character/") || name == "ui/panel" || name == "ui/dialog" ||
+         name == "ui/toast" || StartsWith(name, "ui/progress/") || StartsWith(name, "ui/tab/");
 }
 
 /// Made ahead first: what the splash and the home screen show, the slowest
@@ -45,7 +50,7 @@ bool ShownRarely(std::string_view name) {
 int AheadRank(std::string_view name) {
   if (name == "title" || StartsWith(name, "ui/button/")) return 0;
   if (StartsWith(name, "splash/")) return 1;
-  if (name == "tile/0" || name == "strip/11" || name == "ui/panel") return 2;
+  if (name == "tile/0" || name == "strip/11") return 2;
   return 3;
 }
 

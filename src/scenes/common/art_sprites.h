@@ -11,8 +11,8 @@ namespace scenes {
 /// Adds every generated picture, none of them drawn yet: each is made when
 /// it is first needed, or ahead on `work`'s threads (null: none ahead). Art
 /// that a session may never show (fireworks, results, continue offers, level
-/// badges) is only ever made when first needed. One picture pixel covers the
-/// catalogue's canvas units, so sprites draw at their intended size.
+/// badges, shop characters, menu panels) is only ever made when first needed. One picture pixel
+/// covers the catalogue's canvas units, so sprites draw at their intended size.
 void AddGeneratedSprites(engine::SpriteLibrary& library, engine::BackgroundWork* work);
 
 }  // namespace scenes
