@@ -501,8 +501,9 @@ int main(int argc, char** argv) {
               bareUs > 0 ? simUs / bareUs : 0.0);
   std::printf("mallocs_per_frame_median %8.1f\n", mallocs);
   std::printf(
-      "rss_mib_after_10min      %8.1f  (after %.1f min of play; %.1f MiB of it in textures)\n",
-      rssMib, minutes + 10.0 / 60.0, textureMib);
+      "rss_mib_after_10min      %8.1f  (after %.1f min of play: %.1f MiB the process's own, "
+      "%.1f MiB in textures among them; %.1f MiB pages of the program and its libraries)\n",
+      rssMib, minutes + 10.0 / 60.0, anonMib, textureMib, fileMib);
   std::printf(
       "startup_ms               %8.1f  (exec of %s to its first frame shown; %.1f ms to "
       "its exit after that frame)\n",

@@ -3,6 +3,7 @@
 // renderers, colliders, widgets. The engine calls the virtual hooks below in a
 // fixed order (see docs/architecture.md, "One frame").
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "engine/routine.h"
@@ -43,15 +44,19 @@ class Behaviour {
   void StartRoutine(Routine routine);
   void StopAllRoutines();
 
-  // Hooks, in the order the engine calls them over an object's life.
+  // Hooks, in the order the engine calls them over an object's life. The
+  // scene calls FixedUpdate, Update and LateUpdate only on behaviours whose
+  // class has its own: the base's empty hook, called once, tells the scene
+  // to leave this behaviour out of that walk. So an override never calls the
+  // base's FixedUpdate, Update or LateUpdate.
   /// Once, when the object is first active in the hierarchy after creation.
   virtual void Awake() {}
   virtual void OnEnable() {}
   /// Once, before the first Update after the behaviour was first enabled.
   virtual void Start() {}
-  virtual void FixedUpdate() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  virtual void FixedUpdate() { emptyHooks_ |= kEmptyFixedUpdate; }
+  virtual void Update() { emptyHooks_ |= kEmptyUpdate; }
+  virtual void LateUpdate() { emptyHooks_ |= kEmptyLateUpdate; }
   virtual void OnDisable() {}
   /// Once, at the end of the frame in which the object was destroyed.
   virtual void OnDestroy() {}
@@ -67,6 +72,9 @@ class Behaviour {
  private:
   friend class GameObject;
   friend class Scene;
+  /// The per-frame hooks the scene walks, each with its own list.
+  enum Hook { kFixedUpdateHook, kUpdateHook, kLateUpdateHook, kHookCount };
+  enum : uint8_t { kEmptyFixedUpdate = 1, kEmptyUpdate = 2, kEmptyLateUpdate = 4 };
   GameObject* gameObject_ = nullptr;
   bool enabled_ = true;
   bool awoken_ = false;
@@ -74,6 +82,9 @@ class Behaviour {
   bool startQueued_ = false;
   bool destroyed_ = false;
   size_t liveIndex_ = 0;
+  /// Base hooks found empty for this behaviour's class (kEmpty* bits).
+  uint8_t emptyHooks_ = 0;
+  size_t hookIndex_[kHookCount] = {};
 };
 
 }  // namespace engine

@@ -77,6 +77,10 @@ void Scene::AwakeBehaviour(Behaviour* b) {
   b->awoken_ = true;
   b->liveIndex_ = live_.size();
   live_.push_back(b);
+  for (int h = 0; h < Behaviour::kHookCount; ++h) {
+    b->hookIndex_[h] = hookLists_[h].size();
+    hookLists_[h].push_back(b);
+  }
   b->Awake();
 }
 
@@ -159,7 +163,7 @@ bool Scene::FlushDestroyed() {
     DestroyNow(o);
     any = true;
   }
-  if (any) Compact();
+  Compact();  // also drops the hooks found empty this frame
   return any;
 }
 
@@ -184,6 +188,12 @@ void Scene::DestroyNow(GameObject* object) {
       if (b->awoken_ && b->liveIndex_ < live_.size() && live_[b->liveIndex_] == b) {
         live_[b->liveIndex_] = nullptr;
         needsCompact_ = true;
+      }
+      for (int h = 0; h < Behaviour::kHookCount; ++h) {
+        std::vector<Behaviour*>& list = hookLists_[h];
+        if (b->awoken_ && b->hookIndex_[h] < list.size() && list[b->hookIndex_[h]] == b) {
+          list[b->hookIndex_[h]] = nullptr;
+        }
       }
     }
   }
@@ -220,6 +230,16 @@ void Scene::Compact() {
     live_[w++] = b;
   }
   live_.resize(w);
+  for (int h = 0; h < Behaviour::kHookCount; ++h) {
+    std::vector<Behaviour*>& list = hookLists_[h];
+    size_t kept = 0;
+    for (Behaviour* b : list) {
+      if (!b) continue;
+      b->hookIndex_[h] = kept;
+      list[kept++] = b;
+    }
+    list.resize(kept);
+  }
 }
 
 void Scene::Clear() {
@@ -228,14 +248,24 @@ void Scene::Clear() {
   delayedDestroy_.clear();
 }
 
-void Scene::RunFixedUpdate() {
-  size_t n = live_.size();
+void Scene::RunHook(Behaviour::Hook which, uint8_t emptyBit, void (Behaviour::*hook)()) {
+  std::vector<Behaviour*>& list = hookLists_[which];
+  // Behaviours woken by a hook join the next walk.
+  const size_t n = list.size();
   for (size_t i = 0; i < n; ++i) {
-    Behaviour* b = live_[i];
+    Behaviour* b = list[i];
     if (b && b->started_ && b->isActiveAndEnabled() && !b->gameObject_->destroyPending_) {
-      b->FixedUpdate();
+      (b->*hook)();
+      if (b->emptyHooks_ & emptyBit) {
+        list[i] = nullptr;
+        needsCompact_ = true;
+      }
     }
   }
+}
+
+void Scene::RunFixedUpdate() {
+  RunHook(Behaviour::kFixedUpdateHook, Behaviour::kEmptyFixedUpdate, &Behaviour::FixedUpdate);
 }
 
 void Scene::RunStart() {
@@ -253,22 +283,11 @@ void Scene::RunStart() {
 }
 
 void Scene::RunUpdate() {
-  size_t n = live_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Behaviour* b = live_[i];
-    if (b && b->started_ && b->isActiveAndEnabled() && !b->gameObject_->destroyPending_)
-      b->Update();
-  }
+  RunHook(Behaviour::kUpdateHook, Behaviour::kEmptyUpdate, &Behaviour::Update);
 }
 
 void Scene::RunLateUpdate() {
-  size_t n = live_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Behaviour* b = live_[i];
-    if (b && b->started_ && b->isActiveAndEnabled() && !b->gameObject_->destroyPending_) {
-      b->LateUpdate();
-    }
-  }
+  RunHook(Behaviour::kLateUpdateHook, Behaviour::kEmptyLateUpdate, &Behaviour::LateUpdate);
 }
 
 void Scene::BroadcastApplicationPause(bool paused) {

@@ -82,12 +82,17 @@ class Scene {
   void DestroyNow(GameObject* object);
   void CollectSubtree(GameObject* object, std::vector<GameObject*>& out) const;
   void Compact();
+  /// Calls `hook` on the started, active behaviours of its list, in the
+  /// order they woke, dropping those whose class left it empty.
+  void RunHook(Behaviour::Hook which, uint8_t emptyBit, void (Behaviour::*hook)());
 
   Engine& engine_;
   std::string name_;
   int buildIndex_;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Behaviour*> live_;
+  // The behaviours each per-frame hook is called on, in wake order.
+  std::vector<Behaviour*> hookLists_[Behaviour::kHookCount];
   std::vector<Behaviour*> startQueue_;
   std::vector<Behaviour*> startWork_;
   std::vector<GameObject*> pendingDestroy_;

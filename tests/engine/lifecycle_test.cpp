@@ -242,3 +242,65 @@ TEST_F(Lifecycle, ARoutineStartedInOnDestroyDiesWithItsOwner) {
 }
 
 }  // namespace
+
+namespace {
+
+// Behaviours with only some of the per-frame hooks of their own.
+struct FixedOnly : engine::Behaviour {
+  explicit FixedOnly(Journal* j) : journal(j) {}
+  Journal* journal;
+  void FixedUpdate() override { journal->push_back(gameObject().name() + ".FixedUpdate"); }
+};
+struct LateOnly : engine::Behaviour {
+  explicit LateOnly(Journal* j) : journal(j) {}
+  Journal* journal;
+  void LateUpdate() override { journal->push_back(gameObject().name() + ".LateUpdate"); }
+};
+struct NoHooks : engine::Behaviour {};
+
+// Each walk calls only the behaviours that have that hook, in the order they
+// woke, however the others around them come, go, hide and are destroyed.
+TEST_F(Lifecycle, EachWalkKeepsItsOrderAcrossBehavioursWithoutItsHook) {
+  auto fixed = [&](const char* name) {
+    return scene().CreateObject(name)->AddComponent<FixedOnly>(&journal_);
+  };
+  auto late = [&](const char* name) {
+    return scene().CreateObject(name)->AddComponent<LateOnly>(&journal_);
+  };
+  // One fixed step per frame.
+  auto step = [&] { engine_.RunFrame(engine::Time::kFixedDeltaTime); };
+  fixed("f1");
+  scene().CreateObject("plain")->AddComponent<NoHooks>();
+  late("l1");
+  Recorder* r1 = Make("r1");
+  LateOnly* l2 = late("l2");
+  fixed("f2");
+  EXPECT_EQ(Take(), (Journal{"r1.Awake", "r1.OnEnable"}));
+  step();
+  EXPECT_EQ(Take(), (Journal{"r1.Start", "f1.FixedUpdate", "f2.FixedUpdate", "r1.Update",
+                             "l1.LateUpdate", "l2.LateUpdate"}));
+  for (int i = 0; i < 3; ++i) {
+    step();
+    EXPECT_EQ(Take(), (Journal{"f1.FixedUpdate", "f2.FixedUpdate", "r1.Update", "l1.LateUpdate",
+                               "l2.LateUpdate"}));
+  }
+
+  // One goes, one hides, new ones join at the end of each walk.
+  scene().Destroy(&r1->gameObject());
+  l2->gameObject().SetActive(false);
+  step();
+  Take();
+  late("l3");
+  Make("r2");
+  fixed("f3");
+  EXPECT_EQ(Take(), (Journal{"r2.Awake", "r2.OnEnable"}));
+  step();
+  EXPECT_EQ(Take(), (Journal{"r2.Start", "f1.FixedUpdate", "f2.FixedUpdate", "f3.FixedUpdate",
+                             "r2.Update", "l1.LateUpdate", "l3.LateUpdate"}));
+  l2->gameObject().SetActive(true);
+  step();
+  EXPECT_EQ(Take(), (Journal{"f1.FixedUpdate", "f2.FixedUpdate", "f3.FixedUpdate", "r2.Update",
+                             "l1.LateUpdate", "l2.LateUpdate", "l3.LateUpdate"}));
+}
+
+}  // namespace
