@@ -63,9 +63,9 @@ void BuildOfferPanel(Build& b, ContinueFrame* frame, engine::GameObject* content
   ui::OnClick(video, [frame] { frame->OnShowRewardedClick(); });
 
   frame->textVideo =
-      b.ui.Label(panel, "Caption", {0, -150}, {840, 90}, "WATCH A VIDEO TO CONTINUE", 52);
+      b.ui.Label(panel, "Caption", {0, -140}, {840, 130}, "WATCH A VIDEO TO CONTINUE", 52);
 
-  frame->play = b.ui.Element(panel, "Play", {0, -290}, {520, 140});
+  frame->play = b.ui.Element(panel, "Play", {0, -305}, {520, 140});
   engine::Button* noThanks =
       b.ui.TextButton(frame->play, "NoThanks", "blue", {0, 0}, {480, 130}, "NO THANKS", 56);
   ui::OnClick(noThanks, [frame] { frame->OnNoClick(false); });
