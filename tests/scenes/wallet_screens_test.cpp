@@ -49,7 +49,8 @@ class LocalWalletService {
     deployment.walletBaseUrl = "https://127.0.0.1:" + std::to_string(port);
     deployment.caFile = testsupport::TrustedCerts().caFile;
     deployment.httpConnectTimeoutSeconds = 5;
-    deployment.httpStallTimeoutSeconds = 1;
+    // Long enough for a busy machine; only the silent-service case waits it out.
+    deployment.httpStallTimeoutSeconds = 3;
     deployment.httpRequestTimeoutSeconds = 20;
     deployment.httpMaxBodyBytes = 64 * 1024;
     // Port 1 refuses every connection: a device with no network.

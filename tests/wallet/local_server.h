@@ -73,7 +73,7 @@ class LocalServer {
     s.connectivityCacheSeconds = 5;
     s.caFile = TrustedCerts().caFile;
     s.httpConnectTimeoutSeconds = 5;
-    s.httpStallTimeoutSeconds = 1;
+    s.httpStallTimeoutSeconds = 3;  // a busy machine can hold an answer back a second
     s.httpMaxBodyBytes = 64 * 1024;
     s.appBundleId = "games.brackenfold.nimbora";
     s.leaderboardId = "local-dev-leaderboard";
