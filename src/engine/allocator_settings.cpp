@@ -17,4 +17,10 @@ void ReturnLargeBlocksWhenFreed() {
 #endif
 }
 
+void ReturnFreePages() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+}
+
 }  // namespace engine

@@ -11,4 +11,9 @@ namespace engine {
 /// thing in main.
 void ReturnLargeBlocksWhenFreed();
 
+/// Gives the free pages of every allocator arena back to the system: the
+/// arenas of threads that made things and are now idle keep them otherwise.
+/// Takes a moment; call it off the frame.
+void ReturnFreePages();
+
 }  // namespace engine

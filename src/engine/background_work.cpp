@@ -1,5 +1,7 @@
 #include "engine/background_work.h"
 
+#include "engine/allocator_settings.h"
+
 #include <algorithm>
 
 #if defined(__linux__)
@@ -85,7 +87,13 @@ void BackgroundWork::Work() {
     job.reset();
     lock.lock();
     --busy_;
-    if (queue_.empty() && busy_ == 0) idle_.notify_all();
+    if (queue_.empty() && busy_ == 0) {
+      idle_.notify_all();
+      // All made: the workers' arenas hold only freed scraps now.
+      lock.unlock();
+      ReturnFreePages();
+      lock.lock();
+    }
   }
 }
 
