@@ -88,9 +88,10 @@ PieceDecorator MakeDecorator(engine::SpriteLibrary& library) {
         break;
     }
     const engine::Vec2 extent = PieceExtent(desc);
-    // A thick outline whatever the size, kept within a quarter of the
-    // narrowest side so the face still shows.
-    shape->rim = std::clamp(std::min(extent.x, extent.y) * 0.16f, 0.05f, 0.09f);
+    // A thick outline whatever the size, yet thin enough on small pieces
+    // that the face, inset by 1.6 rims on each side, keeps most of the width:
+    // a small ball reads as a ball, not as a dark ring round a dot.
+    shape->rim = std::clamp(std::min(extent.x, extent.y) * 0.12f, 0.05f, 0.09f);
   };
 }
 
