@@ -65,7 +65,7 @@ void BuildSplashScene(engine::Scene& scene, GameServices& services) {
 
   controller->_brackenURL = settings.makerSiteUrl;
   controller->_brackenLinkButton = ui.TextButton(
-      canvas, "SiteLink", "purple", {0, -520}, {620, 130}, SiteCaption(settings.makerSiteUrl), 52);
+      canvas, "SiteLink", "purple", {0, -520}, {720, 130}, SiteCaption(settings.makerSiteUrl), 52);
 
   engine::GameObject* stores =
       ui.Anchored(canvas, "StoreButtons", {0.5f, 0.0f}, {0, 90}, {1000, 160});
