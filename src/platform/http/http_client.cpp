@@ -94,21 +94,14 @@ HttpClient::HttpClient(HttpClientOptions options) : options_(std::move(options))
 }
 
 HttpClient::~HttpClient() {
-  std::vector<HttpRequest*> running = active_;
-  for (HttpRequest* r : running) {
-    Detach(r);
-    r->Finish(r->status_, "HTTP client shut down");
-  }
+  FinishAllRunning();
   if (multi_) curl_multi_cleanup(multi_);
 }
 
 std::shared_ptr<HttpRequest> HttpClient::Start(const std::string& url, const HttpHeaders& headers,
                                                const std::string* formBody) {
-  auto request = std::make_shared<HttpRequest>(HttpRequest::Token{}, nullptr, url);
-  if (std::string refusal = RefusalOf(url, headers); !refusal.empty()) {
-    request->Finish(0, std::move(refusal));
-    return request;
-  }
+  std::shared_ptr<HttpRequest> request = NewRequest(url, headers);
+  if (request->done()) return request;
   CURL* easy = curl_easy_init();
   if (!easy || !multi_) {
     if (easy) curl_easy_cleanup(easy);

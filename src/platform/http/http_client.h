@@ -83,6 +83,11 @@ class HttpClient final : public engine::EngineSystem {
   void Detach(HttpRequest* request);
   /// Why a request may not go out (not https, an unsafe header); empty if it may.
   static std::string RefusalOf(const std::string& url, const HttpHeaders& headers);
+  /// A new request for `url`, already done with the refusal if it may not go out.
+  static std::shared_ptr<HttpRequest> NewRequest(const std::string& url,
+                                                 const HttpHeaders& headers);
+  /// Ends every running request with "HTTP client shut down".
+  void FinishAllRunning();
 
   HttpClientOptions options_;
 #ifdef __EMSCRIPTEN__

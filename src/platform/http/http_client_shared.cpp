@@ -37,6 +37,23 @@ std::string HttpClient::RefusalOf(const std::string& url, const HttpHeaders& hea
   return {};
 }
 
+std::shared_ptr<HttpRequest> HttpClient::NewRequest(const std::string& url,
+                                                    const HttpHeaders& headers) {
+  auto request = std::make_shared<HttpRequest>(HttpRequest::Token{}, nullptr, url);
+  if (std::string refusal = RefusalOf(url, headers); !refusal.empty()) {
+    request->Finish(0, std::move(refusal));
+  }
+  return request;
+}
+
+void HttpClient::FinishAllRunning() {
+  std::vector<HttpRequest*> running = active_;
+  for (HttpRequest* r : running) {
+    Detach(r);
+    r->Finish(r->status_, "HTTP client shut down");
+  }
+}
+
 std::shared_ptr<HttpRequest> HttpClient::Get(const std::string& url, const HttpHeaders& headers) {
   return Start(url, headers, nullptr);
 }

@@ -178,20 +178,13 @@ void HttpRequest::Finish(long status, std::string error) {
 HttpClient::HttpClient(HttpClientOptions options) : options_(std::move(options)) {}
 
 HttpClient::~HttpClient() {
-  std::vector<HttpRequest*> running = active_;
-  for (HttpRequest* r : running) {
-    Detach(r);
-    r->Finish(r->status_, "HTTP client shut down");
-  }
+  FinishAllRunning();
 }
 
 std::shared_ptr<HttpRequest> HttpClient::Start(const std::string& url, const HttpHeaders& headers,
                                                const std::string* formBody) {
-  auto request = std::make_shared<HttpRequest>(HttpRequest::Token{}, nullptr, url);
-  if (std::string refusal = RefusalOf(url, headers); !refusal.empty()) {
-    request->Finish(0, std::move(refusal));
-    return request;
-  }
+  std::shared_ptr<HttpRequest> request = NewRequest(url, headers);
+  if (request->done()) return request;
   // Names and values hold no line breaks (checked above), so one per line.
   std::string headerLines;
   for (const auto& [name, value] : headers) headerLines += name + "\n" + value + "\n";
