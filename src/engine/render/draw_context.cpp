@@ -72,15 +72,30 @@ namespace {
 SDL_Texture* UploadRgba(SDL_Renderer* sdl, int width, int height, const void* rgba, int pitch,
                         bool opaque) {
   const Uint32 format = opaque ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGBA32;
-  SDL_Texture* tex = SDL_CreateTexture(sdl, format, SDL_TEXTUREACCESS_STATIC, width, height);
+  // Opaque art is written straight into the texture in its new order: no
+  // buffer in between, and none of SDL's general converter's cost (a
+  // full-screen tile made again must not cost a frame).
+  SDL_Texture* tex = SDL_CreateTexture(
+      sdl, format, opaque ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, width, height);
   if (!tex) return nullptr;
-  if (opaque) {
-    std::vector<uint32_t> argb(static_cast<size_t>(width) * static_cast<size_t>(height));
-    SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, rgba, pitch, format, argb.data(),
-                      width * 4);
-    SDL_UpdateTexture(tex, nullptr, argb.data(), width * 4);
-  } else {
+  void* texels = nullptr;
+  int texelPitch = 0;
+  if (!opaque) {
     SDL_UpdateTexture(tex, nullptr, rgba, pitch);
+  } else if (SDL_LockTexture(tex, nullptr, &texels, &texelPitch) == 0) {
+    for (int y = 0; y < height; ++y) {
+      const uint8_t* from = static_cast<const uint8_t*>(rgba) + static_cast<ptrdiff_t>(y) * pitch;
+      uint32_t* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(texels) +
+                                                 static_cast<ptrdiff_t>(y) * texelPitch);
+      for (int x = 0; x < width; ++x, from += 4) {
+        to[x] = 0xFF000000u | static_cast<uint32_t>(from[0]) << 16 |
+                static_cast<uint32_t>(from[1]) << 8 | from[2];
+      }
+    }
+    SDL_UnlockTexture(tex);
+  } else {
+    SDL_DestroyTexture(tex);
+    return nullptr;
   }
   SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
@@ -173,6 +188,27 @@ SDL_Texture* DrawContext::ScaledCopy(const Sprite& sprite, const SheetTexture& s
   return entry.texture;
 }
 
+bool CopyMissesArea(const DrawContext::ScreenRect& dst, float angle, Vec2 pivot, int x0, int y0,
+                    int x1, int y1) {
+  if (dst.w < 0 || dst.h < 0) return false;
+  // A pixel of margin: the renderer cuts destinations to whole pixels.
+  const float left = static_cast<float>(x0) - 1, top = static_cast<float>(y0) - 1;
+  const float right = static_cast<float>(x1) + 1, bottom = static_cast<float>(y1) + 1;
+  if (angle == 0) {
+    return dst.x >= right || dst.y >= bottom || dst.x + dst.w <= left || dst.y + dst.h <= top;
+  }
+  // Turned about the pivot, it stays within its farthest corner's reach.
+  const float reachX = std::max(std::fabs(pivot.x), std::fabs(dst.w - pivot.x));
+  const float reachY = std::max(std::fabs(pivot.y), std::fabs(dst.h - pivot.y));
+  const float reach = std::hypot(reachX, reachY);
+  const float cx = dst.x + pivot.x, cy = dst.y + pivot.y;
+  return cx - reach >= right || cy - reach >= bottom || cx + reach <= left || cy + reach <= top;
+}
+
+bool DrawContext::OutOfSight(const ScreenRect& dst, float angle, Vec2 pivot) const {
+  return !clips_.empty() && CopyMissesArea(dst, angle, pivot, clipX0_, clipY0_, clipX1_, clipY1_);
+}
+
 bool DrawContext::InsideClip(int x, int y, int width, int height) const {
   return x >= clipX0_ && y >= clipY0_ && x + width <= clipX1_ && y + height <= clipY1_;
 }
@@ -192,6 +228,13 @@ void DrawContext::DrawSpriteRegion(const Sprite& sprite, const PixelRect& src,
                                    const ScreenRect& dst, Color tint, float angle, Vec2 pivot,
                                    bool flipX, bool flipY) {
   if (tint.a <= 0 || dst.w == 0 || dst.h == 0 || src.width <= 0 || src.height <= 0) return;
+  if (OutOfSight(dst, angle, pivot)) {
+    // Nothing of it would show. A picture whose texture was let go (a track
+    // tile waiting above the screen) is made again ahead meanwhile, so the
+    // frame it scrolls in on only uploads it.
+    if (sheets_.count(sprite.sheet().id()) == 0) sprite.sheet().MakeAgainAhead();
+    return;
+  }
   SheetTexture* sheet = SheetOf(sprite);
   if (!sheet->texture) return;
   SDL_Texture* tex = sheet->texture;

@@ -135,6 +135,9 @@ class DrawContext {
                           int drawnWidth, int drawnHeight);
   /// Whether `r` lies inside the clip in force (nothing of it cut away).
   bool InsideClip(int x, int y, int width, int height) const;
+  /// Whether nothing of `dst`, turned by `angle` about `pivot`, reaches the
+  /// part of the screen the clip in force leaves.
+  bool OutOfSight(const ScreenRect& dst, float angle, Vec2 pivot) const;
 
   struct CachedText {
     TextCacheKey key;
@@ -161,5 +164,11 @@ class DrawContext {
   std::vector<SDL_Vertex> vertexScratch_;
   std::vector<Rect> clips_;
 };
+
+/// Whether a copy to `dst` (screen pixels), turned by `angle` degrees about
+/// `pivot` (relative to dst's top-left), leaves every pixel of the area from
+/// (x0, y0) up to (x1, y1) untouched. Errs toward false.
+bool CopyMissesArea(const DrawContext::ScreenRect& dst, float angle, Vec2 pivot, int x0, int y0,
+                    int x1, int y1);
 
 }  // namespace engine

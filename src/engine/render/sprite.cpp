@@ -3,6 +3,7 @@
 #include <atomic>
 #include <stdexcept>
 
+#include "engine/background_work.h"
 #include "engine/log.h"
 
 namespace engine {
@@ -24,11 +25,12 @@ SpriteSheet::SpriteSheet(int width, int height, std::vector<uint8_t> rgba, Pixel
   }
 }
 
-SpriteSheet::SpriteSheet(FirstPixels first, PixelMaker remake)
+SpriteSheet::SpriteSheet(FirstPixels first, PixelMaker remake, BackgroundWork* work)
     : width_(0),
       height_(0),
       first_(std::move(first)),
       remake_(std::move(remake)),
+      work_(work),
       id_(nextSheetId++) {}
 
 void SpriteSheet::TakeFirst() const {
@@ -48,7 +50,12 @@ void SpriteSheet::TakeFirst() const {
 const std::vector<uint8_t>& SpriteSheet::pixels() const {
   Arrive();
   if (rgba_.empty() && remake_) {
-    rgba_ = remake_();
+    if (ahead_) {
+      rgba_ = std::move(ahead_->Take());
+      ahead_.reset();
+    } else {
+      rgba_ = remake_();
+    }
     if (rgba_.size() != static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4) {
       Log::Error("A {}x{} sprite sheet was made again with the wrong size", width_, height_);
       rgba_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 0);
@@ -61,7 +68,13 @@ bool SpriteSheet::ReleasePixels() const {
   if (!remake_) return false;
   Arrive();
   std::vector<uint8_t>().swap(rgba_);
+  ahead_.reset();
   return true;
+}
+
+void SpriteSheet::MakeAgainAhead() const {
+  if (!work_ || !remake_ || first_ || !rgba_.empty() || ahead_) return;
+  ahead_ = work_->Post<std::vector<uint8_t>>(remake_);
 }
 
 Sprite::Sprite(std::string name, std::shared_ptr<const SpriteSheet> sheet, PixelRect region,
@@ -103,8 +116,8 @@ std::shared_ptr<Sprite> SpriteLibrary::Add(const std::string& name, int width, i
 
 std::shared_ptr<Sprite> SpriteLibrary::AddLater(const std::string& name, FirstPixels first,
                                                 PixelMaker remake, float pixelsPerUnit,
-                                                SpriteBorder border) {
-  auto sheet = std::make_shared<const SpriteSheet>(std::move(first), std::move(remake));
+                                                SpriteBorder border, BackgroundWork* work) {
+  auto sheet = std::make_shared<const SpriteSheet>(std::move(first), std::move(remake), work);
   auto sprite = std::make_shared<Sprite>(name, std::move(sheet), PixelRect{}, pixelsPerUnit,
                                          Vec2{0.5f, 0.5f}, border);
   sprite->wholeSheet_ = true;

@@ -16,6 +16,10 @@
 
 namespace engine {
 
+class BackgroundWork;
+template <typename T>
+class BackgroundJob;
+
 /// Makes a sheet's pixels again: the same bytes on every call.
 using PixelMaker = std::function<std::vector<uint8_t>()>;
 
@@ -34,8 +38,9 @@ class SpriteSheet {
  public:
   SpriteSheet(int width, int height, std::vector<uint8_t> rgba, PixelMaker remake = {});
   /// A sheet whose size and pixels come from `first` when they are first
-  /// asked for.
-  SpriteSheet(FirstPixels first, PixelMaker remake);
+  /// asked for. With `work`, pixels dropped after upload can be made again
+  /// ahead on its workers (MakeAgainAhead).
+  SpriteSheet(FirstPixels first, PixelMaker remake, BackgroundWork* work = nullptr);
   int width() const {
     Arrive();
     return width_;
@@ -50,6 +55,10 @@ class SpriteSheet {
   /// whether it did.
   bool ReleasePixels() const;
   bool canRemake() const { return static_cast<bool>(remake_); }
+  /// When the pixels were dropped, starts making them again on a background
+  /// worker, so the frame that next needs them only takes them. Does
+  /// nothing without a worker pool, or when they are there or on their way.
+  void MakeAgainAhead() const;
   /// Unique for the life of the process; textures are cached by it.
   uint64_t id() const { return id_; }
 
@@ -65,6 +74,9 @@ class SpriteSheet {
   mutable std::vector<uint8_t> rgba_;
   mutable FirstPixels first_;
   PixelMaker remake_;
+  BackgroundWork* work_ = nullptr;
+  /// Pixels being made again ahead, taken by the next pixels().
+  mutable std::shared_ptr<BackgroundJob<std::vector<uint8_t>>> ahead_;
   uint64_t id_;
 };
 
@@ -133,8 +145,10 @@ class SpriteLibrary {
                               SpriteBorder border);
   /// Adds a sprite of a whole sheet whose pixels `first` hands over when
   /// they are first needed (drawn, measured); `remake` makes them again.
+  /// With `work`, dropped pixels can be made again ahead there.
   std::shared_ptr<Sprite> AddLater(const std::string& name, FirstPixels first, PixelMaker remake,
-                                   float pixelsPerUnit, SpriteBorder border);
+                                   float pixelsPerUnit, SpriteBorder border,
+                                   BackgroundWork* work = nullptr);
   /// Adds a sprite for a region of the sheet of an existing sprite. Returns
   /// nullptr (and logs) when the source is unknown or the region leaves it.
   std::shared_ptr<Sprite> AddRegion(const std::string& name, const std::string& sourceName,

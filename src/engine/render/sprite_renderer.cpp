@@ -42,9 +42,11 @@ void SpriteRenderer::Draw(DrawContext& context) {
 
 bool SpriteRenderer::OpaqueScreenRect(DrawContext& context, DrawContext::ScreenRect& out) {
   if (!sprite || transform().rotation() != 0 || DrawColor().a < 1) return false;
-  if (!context.IsOpaque(*sprite)) return false;
   out = PlaceOnScreen(context).dst;
-  return true;
+  // Off the screen it covers nothing, and its texture is not needed.
+  const Viewport& view = context.viewport();
+  if (CopyMissesArea(out, 0, {}, 0, 0, view.screenWidth, view.screenHeight)) return false;
+  return context.IsOpaque(*sprite);
 }
 
 }  // namespace engine

@@ -81,7 +81,7 @@ void AddGeneratedSprites(engine::SpriteLibrary& library, engine::BackgroundWork*
     // Once uploaded, the texture is the only copy; the recipe draws the
     // picture again if a texture must be made anew.
     engine::PixelMaker remake = [make] { return std::move((*make)().pixels()); };
-    library.AddLater(recipe.name, std::move(first), std::move(remake), pixelsPerUnit, border);
+    library.AddLater(recipe.name, std::move(first), std::move(remake), pixelsPerUnit, border, work);
   }
 }
 
