@@ -401,7 +401,11 @@ int main(int argc, char** argv) {
   const int tapsAfterWarmUp = bot.taps();
   Phase drawn;
   const int drawnFrames = static_cast<int>(minutes * 60.0 * 60.0);
+  const engine::RenderStats statsBefore = services->renderer().stats();
   Play(engine, wall, drawnFrames, drawn);
+  const engine::RenderStats& statsAfter = services->renderer().stats();
+  const long long uploadsWhileDrawn = statsAfter.textureUploads - statsBefore.textureUploads;
+  const long long paintsWhileDrawn = statsAfter.textRasterizations - statsBefore.textRasterizations;
   const long rss = StatusKilobytes("VmRSS");
   // The process's own memory, and the pages of the program and its libraries
   // (shared with every other process that maps them).
@@ -509,6 +513,9 @@ int main(int argc, char** argv) {
       "its exit after that frame)\n",
       startupMs, game.c_str(), exitMs);
   std::printf("load average             %s\n", load.c_str());
+  std::printf(
+      "While drawing: %lld pictures uploaded (first shown or made again), %lld labels painted\n",
+      uploadsWhileDrawn, paintsWhileDrawn);
   std::printf("Process start to first drawn frame in this benchmark: %.1f ms\n",
               firstFrame * 1000.0);
   std::printf(
