@@ -254,7 +254,10 @@ void Scene::RunHook(Behaviour::Hook which, uint8_t emptyBit, void (Behaviour::*h
   const size_t n = list.size();
   for (size_t i = 0; i < n; ++i) {
     Behaviour* b = list[i];
-    if (b && b->started_ && b->isActiveAndEnabled() && !b->gameObject_->destroyPending_) {
+    // isActiveAndEnabled() spelled out: this test runs for every listed
+    // behaviour three times a frame, and the call is not inlined here.
+    if (b && b->started_ && b->enabled_ && b->awoken_ && !b->destroyed_ &&
+        b->gameObject_->activeInHierarchy_ && !b->gameObject_->destroyPending_) {
       (b->*hook)();
       if (b->emptyHooks_ & emptyBit) {
         list[i] = nullptr;

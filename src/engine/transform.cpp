@@ -21,7 +21,13 @@ Affine2 Affine2::Inverse() const {
 
 Affine2 Affine2::TRS(Vec2 t, float degrees, Vec2 s) {
   float r = degrees * kDeg2Rad;
-  float cs = std::cos(r), sn = std::sin(r);
+  // Most levels of the hierarchy are unrotated: cos(±0) is 1 and sin(±0) is
+  // the same zero, so skipping the calls changes no bit.
+  float cs = 1, sn = r;
+  if (r != 0) {
+    cs = std::cos(r);
+    sn = std::sin(r);
+  }
   return {cs * s.x, sn * s.x, -sn * s.y, cs * s.y, t.x, t.y};
 }
 

@@ -2,6 +2,7 @@
 // the engine's own frames.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -242,6 +243,49 @@ TEST_F(AnimatorTest, FrameTrackShowsEachFrameInTurnAndLoops) {
   Frames(1);
   for (int i = 0; i < 4; ++i) a->Advance(0.1f);
   EXPECT_EQ(shown, (std::vector<int>{0, 1, 2, 0, 1}));
+}
+
+// A state without a clip (a rocket waiting to break) only waits on triggers
+// and booleans, however long it has been idle: each change is seen on the
+// next frame, and a change that lets nothing fire leaves it where it is.
+TEST_F(AnimatorTest, AStateWithoutAClipSeesEachChangeAfterWaiting) {
+  auto c = std::make_shared<AnimatorController>();
+  c->states = {
+      {"Idle", nullptr, 1}, {"Hit", FadeClip("hit", 1, 0, 0.1f), 1}, {"Armed", nullptr, 1}};
+  c->transitions = {
+      {"", "Hit", {AnimatorCondition::Trigger("hit")}, {}},
+      {"Hit", "Idle", {}, 1.0f},
+      {"Idle", "Armed", {AnimatorCondition::If("armed"), AnimatorCondition::IfNot("safe")}, {}},
+      {"Armed", "Idle", {AnimatorCondition::If("safe")}, {}}};
+  Animator* a = MakeAnimated(c);
+  struct Step {
+    const char* change;
+    std::function<void(Animator&)> apply;
+    int frames;
+    const char* state;
+  };
+  const Step steps[] = {
+      {"nothing yet", [](Animator&) {}, 30, "Idle"},
+      {"safe on", [](Animator& x) { x.SetBool("safe", true); }, 10, "Idle"},
+      {"armed while safe", [](Animator& x) { x.SetBool("armed", true); }, 10, "Idle"},
+      {"armed set again", [](Animator& x) { x.SetBool("armed", true); }, 10, "Idle"},
+      {"safe off", [](Animator& x) { x.SetBool("safe", false); }, 1, "Armed"},
+      {"safe on again", [](Animator& x) { x.SetBool("safe", true); }, 1, "Idle"},
+      {"trigger taken back",
+       [](Animator& x) {
+         x.SetTrigger("hit");
+         x.ResetTrigger("hit");
+       },
+       5, "Idle"},
+      {"hit", [](Animator& x) { x.SetTrigger("hit"); }, 1, "Hit"},
+      {"the hit plays out", [](Animator&) {}, 20, "Idle"},
+      {"hit after the wait", [](Animator& x) { x.SetTrigger("hit"); }, 1, "Hit"},
+  };
+  for (const Step& step : steps) {
+    step.apply(*a);
+    Frames(step.frames);
+    EXPECT_EQ(a->currentStateName(), step.state) << "after: " << step.change;
+  }
 }
 
 TEST_F(AnimatorTest, ReenablingStartsOverInTheDefaultState) {

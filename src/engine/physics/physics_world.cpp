@@ -181,7 +181,11 @@ void PhysicsWorld::PullTransforms() {
 }
 
 void PhysicsWorld::DeliverContacts() {
+  // The recorder gets the spare buffer while this walks the step's contacts,
+  // which then become the spare: both keep their capacity, so steps with
+  // contacts allocate nothing once warm.
   std::vector<PendingContact> contacts;
+  contacts.swap(spareContacts_);
   contacts.swap(recorder_->pending);
   contactsDelivered_ = static_cast<int>(contacts.size());
 
@@ -227,6 +231,8 @@ void PhysicsWorld::DeliverContacts() {
     // The first side's hooks may have destroyed or disabled the second.
     if (pc.a.get() && pc.b.get()) deliver(b, a, pc, false);
   }
+  contacts.clear();
+  spareContacts_.swap(contacts);
 }
 
 void PhysicsWorld::OnSceneUnloading(Engine& /*engine*/, Scene& /*scene*/) {

@@ -90,6 +90,8 @@ class PhysicsWorld final : public EngineSystem {
   std::vector<HingeJoint2D*> joints_;
   std::vector<Rope*> ropes_;
   std::vector<b2Body*> deferredDestroys_;
+  // Swapped with the recorder's buffer at each delivery (see DeliverContacts).
+  std::vector<PendingContact> spareContacts_;
   int contactsDelivered_ = 0;
 };
 

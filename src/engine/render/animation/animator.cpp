@@ -67,11 +67,15 @@ void Animator::SetController(ControllerPtr newController) {
 }
 
 void Animator::SetTrigger(std::string_view name) {
-  if (!GetTrigger(name)) triggers_.emplace_back(name);
+  if (GetTrigger(name)) return;
+  triggers_.emplace_back(name);
+  ++paramsSerial_;
 }
 
 void Animator::ResetTrigger(std::string_view name) {
-  std::erase_if(triggers_, [&](const std::string& t) { return t == name; });
+  if (std::erase_if(triggers_, [&](const std::string& t) { return t == name; }) > 0) {
+    ++paramsSerial_;
+  }
 }
 
 bool Animator::GetTrigger(std::string_view name) const {
@@ -82,9 +86,12 @@ void Animator::SetBool(std::string_view name, bool value) {
   auto it = bools_.find(name);
   if (it == bools_.end()) {
     bools_.emplace(std::string(name), value);
-  } else {
+  } else if (it->second != value) {
     it->second = value;
+  } else {
+    return;
   }
+  ++paramsSerial_;
 }
 
 bool Animator::GetBool(std::string_view name) const {
@@ -131,6 +138,7 @@ void Animator::RemoveEventListener(int token) {
 
 void Animator::OnEnable() {
   triggers_.clear();
+  ++paramsSerial_;
   boundController_ = nullptr;
   EnsureState();
 }
@@ -216,6 +224,11 @@ bool Animator::ConditionsHold(const AnimatorTransition& t) const {
 bool Animator::TryTransition() {
   const AnimatorState* state = currentState();
   if (!state) return false;
+  // Without a clip to play, time changes nothing a transition looks at (the
+  // normalised time stays 1): once none could fire, none can until a trigger,
+  // a boolean or the state changes. An idle animator costs next to nothing.
+  const bool timeless = !state->clip || state->clip->Length() <= 0;
+  if (timeless && settledState_ == stateSerial_ && settledParams_ == paramsSerial_) return false;
   for (const AnimatorTransition& t : controller->transitions) {
     bool fromAny = t.from.empty();
     if (!fromAny && t.from != state->name) continue;
@@ -240,6 +253,10 @@ bool Animator::TryTransition() {
     }
     Enter(target);
     return true;
+  }
+  if (timeless) {
+    settledState_ = stateSerial_;
+    settledParams_ = paramsSerial_;
   }
   return false;
 }

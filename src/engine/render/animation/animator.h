@@ -85,6 +85,12 @@ class Animator : public Behaviour {
   // Bumped on every state change so event delivery notices a switch made by
   // a listener.
   unsigned stateSerial_ = 0;
+  // Bumped whenever a trigger or boolean changes.
+  unsigned paramsSerial_ = 0;
+  // The state and parameters at which a state without a clip last found no
+  // transition to fire (see TryTransition); the state serial never reaches ~0.
+  unsigned settledState_ = ~0u;
+  unsigned settledParams_ = 0;
   std::map<std::string, bool, std::less<>> bools_;
   std::vector<std::string> triggers_;
   struct Listener {
