@@ -10,11 +10,10 @@ find_package(SDL2_ttf REQUIRED CONFIG)
 # here, yet its config file still asks for libpng; nothing of it is linked.
 add_library(PNG::PNG INTERFACE IMPORTED)
 find_package(SDL2_image REQUIRED CONFIG)
-find_package(SDL2_mixer REQUIRED CONFIG)
 find_package(box2d REQUIRED CONFIG)
 
 # The static builds export -static targets; the code links the plain names.
-foreach(lib SDL2 SDL2_ttf SDL2_image SDL2_mixer)
+foreach(lib SDL2 SDL2_ttf SDL2_image)
   if(NOT TARGET ${lib}::${lib})
     add_library(${lib}::${lib} INTERFACE IMPORTED)
     set_target_properties(${lib}::${lib} PROPERTIES INTERFACE_LINK_LIBRARIES ${lib}::${lib}-static)

@@ -31,7 +31,8 @@ class AudioBackend {
 /// Plays nothing; a sound ends when its length has played.
 std::unique_ptr<AudioBackend> MakeSilentAudioBackend();
 
-/// Opens the sound card through SDL_mixer at the clip format. Returns null
+/// Opens the sound card through SDL at the clip format and mixes the
+/// channels itself. Returns null
 /// (and sets `error`) when there is no usable device.
 std::unique_ptr<AudioBackend> OpenMixerAudioBackend(int channels, std::string& error);
 

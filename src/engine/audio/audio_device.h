@@ -4,9 +4,10 @@
 // overlapping sounds need them), applies the listener volume and keeps each
 // playing clip alive until its channel is done with it.
 //
-// Two backends: SDL_mixer on the sound card (SDL_AUDIODRIVER=disk writes the
-// mix to SDL_DISKAUDIOFILE instead), or a silent one for headless runs. When
-// the sound card cannot be opened the device logs one error and goes silent.
+// Two backends: our own mixer on SDL's sound card output (SDL_AUDIODRIVER=disk
+// writes the mix to SDL_DISKAUDIOFILE instead), or a silent one for headless
+// runs. When the sound card cannot be opened the device logs one error and
+// goes silent.
 // Every request from a source can be recorded with the game time, in order.
 #include <cstdint>
 #include <memory>
