@@ -39,6 +39,8 @@ set_target_properties(spdlog::spdlog PROPERTIES
 
 # In the browser, HTTP goes through the page's fetch(); nothing to link.
 set(NIMBORA_HTTP_TRANSPORT "")
+# PNG through SDL_image's own small codec (engine/render/png_file_web.cpp).
+set(NIMBORA_PNG SDL2_image::SDL2_image)
 
 # Files the page loads into its virtual file system: the assets, the fonts
 # (the browser has no system font folder), the legal documents and nothing

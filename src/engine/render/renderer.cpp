@@ -1,7 +1,6 @@
 #include "engine/render/renderer.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +13,7 @@
 #include "engine/render/draw_context.h"
 #include "engine/render/font_cache.h"
 #include "engine/render/graphic.h"
+#include "engine/render/png_file.h"
 #include "engine/render/rect_mask.h"
 #include "engine/render/world_graphic.h"
 #include "engine/scene.h"
@@ -332,10 +332,11 @@ bool Renderer::SaveScreenshot(const std::string& path) {
     return false;
   }
   // Every pixel is opaque; PNG readers should not see the surface's unused alpha.
-  int rc = IMG_SavePNG(shot, path.c_str());
+  std::string error;
+  const bool written = WritePng(shot, path, error);
   SDL_FreeSurface(shot);
-  if (rc != 0) {
-    Log::Error("Screenshot {} not written: {}", path, IMG_GetError());
+  if (!written) {
+    Log::Error("Screenshot {} not written: {}", path, error);
     return false;
   }
   Log::Debug("Screenshot written to {}", path);

@@ -1,12 +1,10 @@
 #include "platform/ads/ad_picture.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
+#include "engine/render/png_file.h"
 #include "engine/render/sprite.h"
 
 namespace platform::ads {
@@ -46,25 +44,11 @@ AdPicture DecodeAdPicture(std::string_view bytes, const std::string& name) {
                   " pixels is outside 1 to " + std::to_string(kMaxPictureSide) + " a side");
   }
 
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  SDL_Surface* decoded = rw ? IMG_LoadPNG_RW(rw) : nullptr;
-  if (rw) SDL_RWclose(rw);
-  if (!decoded) return Refuse(std::string("PNG cannot be decoded: ") + IMG_GetError());
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(decoded);
-  if (!rgba) return Refuse(std::string("PNG cannot be converted: ") + SDL_GetError());
-
-  std::vector<uint8_t> pixels(static_cast<size_t>(rgba->w) * static_cast<size_t>(rgba->h) * 4);
-  SDL_LockSurface(rgba);
-  for (int y = 0; y < rgba->h; ++y) {
-    std::memcpy(pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(rgba->w) * 4,
-                static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
-                static_cast<size_t>(rgba->w) * 4);
-  }
-  SDL_UnlockSurface(rgba);
+  engine::DecodedPng decoded = engine::DecodePng(bytes);
+  if (!decoded.ok()) return Refuse("PNG cannot be decoded: " + decoded.error);
   AdPicture out;
-  out.sprite = engine::Sprite::FromPixels(name, rgba->w, rgba->h, std::move(pixels));
-  SDL_FreeSurface(rgba);
+  out.sprite =
+      engine::Sprite::FromPixels(name, decoded.width, decoded.height, std::move(decoded.rgba));
   return out;
 }
 
