@@ -413,6 +413,8 @@ int main(int argc, char** argv) {
   const double fileMib = static_cast<double>(StatusKilobytes("RssFile")) / 1024.0;
   const double textureMib =
       static_cast<double>(services->renderer().stats().textureBytes) / (1024.0 * 1024.0);
+  const double heldPixelMib =
+      static_cast<double>(services->renderer().sprites().HeldPixelBytes()) / (1024.0 * 1024.0);
   const int tapsAfterDrawn = bot.taps();
 
   // The floor: each frame's SDL calls, played again right after the frame
@@ -506,8 +508,9 @@ int main(int argc, char** argv) {
   std::printf("mallocs_per_frame_median %8.1f\n", mallocs);
   std::printf(
       "rss_mib_after_10min      %8.1f  (after %.1f min of play: %.1f MiB the process's own, "
-      "%.1f MiB in textures among them; %.1f MiB pages of the program and its libraries)\n",
-      rssMib, minutes + 10.0 / 60.0, anonMib, textureMib, fileMib);
+      "%.1f MiB in textures and %.1f MiB in picture pixels held for upload among them; %.1f MiB "
+      "pages of the program and its libraries)\n",
+      rssMib, minutes + 10.0 / 60.0, anonMib, textureMib, heldPixelMib, fileMib);
   std::printf(
       "startup_ms               %8.1f  (exec of %s to its first frame shown; %.1f ms to "
       "its exit after that frame)\n",

@@ -21,6 +21,10 @@
 namespace engine {
 
 namespace {
+// How often the pixels of pictures not asked for are looked at: held idle
+// over two looks (10 to 20 s at 60 frames a second), they are let go.
+constexpr uint64_t kIdlePixelSweepFrames = 600;
+
 Uint8 Channel(float v) {
   return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255 + 0.5f);
 }
@@ -304,6 +308,10 @@ void Renderer::Render(Engine& engine) {
   if (!sdl_) return;
   DrawScene(engine.scenes.activeScene());
   if (window_) SDL_RenderPresent(sdl_);
+  // Pictures made ahead for a screen that has not come, or measured and
+  // never drawn, do not wait in memory for long: they are made again if
+  // they are drawn after all.
+  if (++framesRendered_ % kIdlePixelSweepFrames == 0) sprites_.ReleaseIdlePixels();
 }
 
 SDL_Surface* Renderer::CaptureFrame() {

@@ -125,6 +125,7 @@ class Renderer : public EngineSystem {
   std::unique_ptr<FontCache> fonts_;
   std::unique_ptr<DrawContext> context_;
   Engine* engine_ = nullptr;
+  uint64_t framesRendered_ = 0;
   RenderStats emptyStats_;
   // Draw lists kept between frames so a steady frame allocates nothing.
   mutable std::vector<CanvasPass> passes_;

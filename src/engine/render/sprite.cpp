@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <stdexcept>
+#include <unordered_set>
 
 #include "engine/background_work.h"
 #include "engine/log.h"
@@ -25,12 +26,14 @@ SpriteSheet::SpriteSheet(int width, int height, std::vector<uint8_t> rgba, Pixel
   }
 }
 
-SpriteSheet::SpriteSheet(FirstPixels first, PixelMaker remake, BackgroundWork* work)
+SpriteSheet::SpriteSheet(FirstPixels first, PixelMaker remake, BackgroundWork* work,
+                         FirstReady firstReady)
     : width_(0),
       height_(0),
       first_(std::move(first)),
       remake_(std::move(remake)),
       work_(work),
+      firstReady_(std::move(firstReady)),
       id_(nextSheetId++) {}
 
 void SpriteSheet::TakeFirst() const {
@@ -49,6 +52,7 @@ void SpriteSheet::TakeFirst() const {
 
 const std::vector<uint8_t>& SpriteSheet::pixels() const {
   Arrive();
+  heldIdle_ = false;
   if (rgba_.empty() && remake_) {
     if (ahead_) {
       rgba_ = std::move(ahead_->Take());
@@ -70,6 +74,22 @@ bool SpriteSheet::ReleasePixels() const {
   std::vector<uint8_t>().swap(rgba_);
   ahead_.reset();
   return true;
+}
+
+size_t SpriteSheet::ReleaseIdlePixels() const {
+  if (!remake_) return 0;
+  // First pixels still with a worker, or not made at all, hold nothing here.
+  const bool firstWaiting = first_ && firstReady_ && firstReady_();
+  if (!firstWaiting && (first_ || rgba_.empty())) return 0;
+  if (!heldIdle_) {
+    heldIdle_ = true;
+    return 0;
+  }
+  Arrive();  // the size stays known
+  const size_t bytes = rgba_.capacity();
+  std::vector<uint8_t>().swap(rgba_);
+  heldIdle_ = false;
+  return bytes;
 }
 
 void SpriteSheet::MakeAgainAhead() const {
@@ -116,8 +136,10 @@ std::shared_ptr<Sprite> SpriteLibrary::Add(const std::string& name, int width, i
 
 std::shared_ptr<Sprite> SpriteLibrary::AddLater(const std::string& name, FirstPixels first,
                                                 PixelMaker remake, float pixelsPerUnit,
-                                                SpriteBorder border, BackgroundWork* work) {
-  auto sheet = std::make_shared<const SpriteSheet>(std::move(first), std::move(remake), work);
+                                                SpriteBorder border, BackgroundWork* work,
+                                                FirstReady firstReady) {
+  auto sheet = std::make_shared<const SpriteSheet>(std::move(first), std::move(remake), work,
+                                                   std::move(firstReady));
   auto sprite = std::make_shared<Sprite>(name, std::move(sheet), PixelRect{}, pixelsPerUnit,
                                          Vec2{0.5f, 0.5f}, border);
   sprite->wholeSheet_ = true;
@@ -156,6 +178,25 @@ std::shared_ptr<Sprite> SpriteLibrary::Get(const std::string& name) const {
   if (it != sprites_.end()) return it->second;
   Log::Error("Sprite \"{}\" not found", name);
   return nullptr;
+}
+
+size_t SpriteLibrary::ReleaseIdlePixels() {
+  // Sprites of regions share their sheet: each sheet is asked once.
+  std::unordered_set<uint64_t> seen;
+  size_t bytes = 0;
+  for (const auto& [name, sprite] : sprites_) {
+    if (seen.insert(sprite->sheet_->id()).second) bytes += sprite->sheet_->ReleaseIdlePixels();
+  }
+  return bytes;
+}
+
+size_t SpriteLibrary::HeldPixelBytes() const {
+  std::unordered_set<uint64_t> seen;
+  size_t bytes = 0;
+  for (const auto& [name, sprite] : sprites_) {
+    if (seen.insert(sprite->sheet_->id()).second) bytes += sprite->sheet_->heldBytes();
+  }
+  return bytes;
 }
 
 }  // namespace engine

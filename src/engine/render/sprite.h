@@ -31,6 +31,8 @@ struct SheetPixels {
 };
 /// Hands over a sheet's first pixels (made ahead, or made on the call).
 using FirstPixels = std::function<SheetPixels()>;
+/// Whether first pixels made ahead are there to be taken without waiting.
+using FirstReady = std::function<bool()>;
 
 /// A block of RGBA8 pixels, rows top to bottom, straight (not premultiplied)
 /// alpha. Immutable once made, so a texture made from it never goes stale.
@@ -39,8 +41,10 @@ class SpriteSheet {
   SpriteSheet(int width, int height, std::vector<uint8_t> rgba, PixelMaker remake = {});
   /// A sheet whose size and pixels come from `first` when they are first
   /// asked for. With `work`, pixels dropped after upload can be made again
-  /// ahead on its workers (MakeAgainAhead).
-  SpriteSheet(FirstPixels first, PixelMaker remake, BackgroundWork* work = nullptr);
+  /// ahead on its workers (MakeAgainAhead). `firstReady` tells when first
+  /// pixels made ahead have come (ReleaseIdlePixels lets them go too).
+  SpriteSheet(FirstPixels first, PixelMaker remake, BackgroundWork* work = nullptr,
+              FirstReady firstReady = {});
   int width() const {
     Arrive();
     return width_;
@@ -59,6 +63,13 @@ class SpriteSheet {
   /// worker, so the frame that next needs them only takes them. Does
   /// nothing without a worker pool, or when they are there or on their way.
   void MakeAgainAhead() const;
+  /// Called at intervals: pixels that can be made again and have waited
+  /// since the previous call without being asked for (made ahead for a
+  /// screen that has not come, or measured and never drawn) are let go.
+  /// Returns the bytes let go.
+  size_t ReleaseIdlePixels() const;
+  /// Bytes of pixels held on the CPU (not counting any still with a worker).
+  size_t heldBytes() const { return rgba_.capacity(); }
   /// Unique for the life of the process; textures are cached by it.
   uint64_t id() const { return id_; }
 
@@ -75,6 +86,10 @@ class SpriteSheet {
   mutable FirstPixels first_;
   PixelMaker remake_;
   BackgroundWork* work_ = nullptr;
+  FirstReady firstReady_;
+  /// Set by ReleaseIdlePixels on finding pixels held, cleared when they are
+  /// asked for: set twice in a row, they are let go.
+  mutable bool heldIdle_ = false;
   /// Pixels being made again ahead, taken by the next pixels().
   mutable std::shared_ptr<BackgroundJob<std::vector<uint8_t>>> ahead_;
   uint64_t id_;
@@ -148,7 +163,12 @@ class SpriteLibrary {
   /// With `work`, dropped pixels can be made again ahead there.
   std::shared_ptr<Sprite> AddLater(const std::string& name, FirstPixels first, PixelMaker remake,
                                    float pixelsPerUnit, SpriteBorder border,
-                                   BackgroundWork* work = nullptr);
+                                   BackgroundWork* work = nullptr, FirstReady firstReady = {});
+  /// Lets go of the pixels of every sheet that has held them idle since the
+  /// previous call (SpriteSheet::ReleaseIdlePixels); returns the bytes.
+  size_t ReleaseIdlePixels();
+  /// Bytes of sheet pixels held on the CPU.
+  size_t HeldPixelBytes() const;
   /// Adds a sprite for a region of the sheet of an existing sprite. Returns
   /// nullptr (and logs) when the source is unknown or the region leaves it.
   std::shared_ptr<Sprite> AddRegion(const std::string& name, const std::string& sourceName,

@@ -74,14 +74,17 @@ void AddGeneratedSprites(engine::SpriteLibrary& library, engine::BackgroundWork*
     const engine::SpriteBorder border = NineSliceBorder(recipe.name);
     auto make = std::make_shared<std::function<art::Image()>>(std::move(recipe.make));
     engine::FirstPixels first = [make] { return ToSheet((*make)()); };
+    engine::FirstReady ready;
     if (work && !ShownRarely(recipe.name)) {
       auto job = work->Post<engine::SheetPixels>(first);
       first = [job] { return std::move(job->Take()); };
+      ready = [job] { return job->ready(); };
     }
     // Once uploaded, the texture is the only copy; the recipe draws the
     // picture again if a texture must be made anew.
     engine::PixelMaker remake = [make] { return std::move((*make)().pixels()); };
-    library.AddLater(recipe.name, std::move(first), std::move(remake), pixelsPerUnit, border, work);
+    library.AddLater(recipe.name, std::move(first), std::move(remake), pixelsPerUnit, border, work,
+                     std::move(ready));
   }
 }
 
