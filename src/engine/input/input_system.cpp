@@ -224,8 +224,14 @@ void InputSystem::PollEvents(Engine& /*engine*/) {
   keysDown_.clear();
   FollowRenderer();
   if (!eventsStarted_) return;
+  // The events queued by now, taken once: what handlers queue meanwhile waits
+  // for the next frame, as behind SDL_PollEvent's end-of-poll marker, without
+  // queueing and taking that marker every frame.
+  SDL_PumpEvents();
+  int queued = SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
   SDL_Event e;
-  while (SDL_PollEvent(&e)) {
+  for (; queued > 0 && SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1;
+       --queued) {
     if (cancelPending_) CancelGesture(true);
     HandleEvent(e);
   }
