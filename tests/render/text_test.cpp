@@ -1,4 +1,6 @@
 // Labels: rich-text parsing, layout, the texture cache and a missing font.
+#include <SDL.h>
+
 #include <filesystem>
 
 #include "engine/log.h"
@@ -212,6 +214,57 @@ TEST_F(TextTest, CorruptFontFileIsReportedNotFatal) {
   request.runs = ParseRichText("x", true);
   EXPECT_EQ(RasterizeText(fonts, request), nullptr);
   std::filesystem::remove(path);
+}
+
+/// The bytes of a painted text, or empty when nothing was painted.
+std::vector<uint8_t> Painted(FontCache& fonts, const std::string& rich) {
+  TextRasterRequest request;
+  request.runs = ParseRichText(rich, true);
+  SDL_Surface* s = RasterizeText(fonts, request);
+  if (!s) return {};
+  std::vector<uint8_t> bytes;
+  for (int y = 0; y < s->h; ++y) {
+    const auto* row = static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch;
+    bytes.insert(bytes.end(), row, row + s->w * 4);
+  }
+  bytes.push_back(static_cast<uint8_t>(s->w));
+  SDL_FreeSurface(s);
+  return bytes;
+}
+
+size_t InkedPixels(const std::vector<uint8_t>& rgba) {
+  size_t n = 0;
+  for (size_t i = 3; i + 1 < rgba.size(); i += 4) n += rgba[i] != 0;
+  return n;
+}
+
+// The cache keeps one face per style and sets it to each size asked for:
+// a text of mixed sizes and weights paints the same whatever sizes the faces
+// were last set to, and each piece at its own size.
+TEST(FontCacheFaces, EverySizeAndWeightPaintsAsIfItsFaceWereFresh) {
+  const std::string regular = FontCache::DefaultRegularPath(NIMBORA_DEFAULT_ASSET_DIR);
+  const std::string bold = FontCache::DefaultBoldPath(NIMBORA_DEFAULT_ASSET_DIR);
+  const std::string mixed = "<size=20>aa</size><b>Bb</b><size=48><b>c</b>C</size> d";
+
+  FontCache fresh(regular, bold);
+  const std::vector<uint8_t> first = Painted(fresh, mixed);
+  ASSERT_FALSE(first.empty());
+
+  FontCache used(regular, bold);
+  for (const char* other : {"<size=13>x</size>", "<b><size=71>y</size></b>", "z"}) {
+    ASSERT_FALSE(Painted(used, other).empty()) << other;
+  }
+  EXPECT_EQ(Painted(used, mixed), first);
+  EXPECT_EQ(Painted(used, mixed), first);
+
+  // Each piece at its own size: the small and the large pieces alone ink as
+  // many pixels as side by side.
+  const size_t small = InkedPixels(Painted(fresh, "<size=20>aa</size>"));
+  const size_t large = InkedPixels(Painted(fresh, "<size=48>C</size>"));
+  const size_t both = InkedPixels(Painted(fresh, "<size=20>aa</size><size=48>C</size>"));
+  EXPECT_GT(small, 0u);
+  EXPECT_GT(large, small);
+  EXPECT_EQ(both, small + large);
 }
 
 TEST_F(TextTest, SetTextExtension) {

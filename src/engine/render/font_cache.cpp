@@ -33,8 +33,8 @@ FontCache::FontCache(std::string regularPath, std::string boldPath)
 }
 
 FontCache::~FontCache() {
-  for (auto& [key, font] : fonts_) {
-    if (font) TTF_CloseFont(font);
+  for (Face* face : {&regular_, &bold_}) {
+    if (face->font) TTF_CloseFont(face->font);
   }
   if (ttfReady_) TTF_Quit();
 }
@@ -58,12 +58,21 @@ TTF_Font* FontCache::Open(const std::string& path, int pixelSize) {
   return font;
 }
 
+TTF_Font* FontCache::Sized(Face& face, int pixelSize) {
+  if (face.size != pixelSize) {
+    // The same call opening a font makes: metrics and glyphs as if the face
+    // had been opened at this size.
+    if (TTF_SetFontSize(face.font, pixelSize) != 0) return nullptr;
+    face.size = pixelSize;
+  }
+  return face.font;
+}
+
 TTF_Font* FontCache::Get(int pixelSize, bool bold) {
   if (!ttfReady_ || regularFailed_) return nullptr;
   pixelSize = std::clamp(pixelSize, 1, 1000);
-  auto key = std::make_pair(pixelSize, bold);
-  auto it = fonts_.find(key);
-  if (it != fonts_.end()) return it->second;
+  Face& face = bold ? bold_ : regular_;
+  if (face.font) return Sized(face, pixelSize);
 
   TTF_Font* font = nullptr;
   if (bold && !boldFailed_ && !boldPath_.empty()) {
@@ -80,7 +89,7 @@ TTF_Font* FontCache::Get(int pixelSize, bool bold) {
     }
     if (bold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
   }
-  fonts_[key] = font;
+  face = {font, pixelSize};
   return font;
 }
 

@@ -1,10 +1,10 @@
 #pragma once
-// Opens the label font at the pixel sizes the labels need and keeps each size
-// open. A missing or unreadable font is reported once, naming the path, and
-// the cache then answers nullptr: labels are skipped, the game keeps running.
-#include <map>
+// Opens the label font once per face (regular, bold) and sets it to the pixel
+// size each use asks for: every open face holds its own copy of the font's
+// tables and shaping data (about 200 KiB), and labels come in a dozen sizes.
+// A missing or unreadable font is reported once, naming the path, and the
+// cache then answers nullptr: labels are skipped, the game keeps running.
 #include <string>
-#include <utility>
 
 struct _TTF_Font;
 typedef struct _TTF_Font TTF_Font;
@@ -26,7 +26,9 @@ class FontCache {
   static std::string DefaultRegularPath(const std::string& assetRoot);
   static std::string DefaultBoldPath(const std::string& assetRoot);
 
-  /// The font at `pixelSize` (at least 1), or nullptr when it cannot be opened.
+  /// The font set to `pixelSize` (at least 1), or nullptr when it cannot be
+  /// opened. The regular and the bold face are one font each: the answer
+  /// holds its size until the next Get of the same face at another size.
   TTF_Font* Get(int pixelSize, bool bold);
   /// Whether the regular face could be opened (tried at first use).
   bool available();
@@ -35,7 +37,13 @@ class FontCache {
   const std::string& error() const { return error_; }
 
  private:
+  /// One open face and the size it is set to.
+  struct Face {
+    TTF_Font* font = nullptr;
+    int size = 0;
+  };
   TTF_Font* Open(const std::string& path, int pixelSize);
+  static TTF_Font* Sized(Face& face, int pixelSize);
 
   std::string regularPath_;
   std::string boldPath_;
@@ -43,7 +51,8 @@ class FontCache {
   bool regularFailed_ = false;
   bool boldFailed_ = false;
   std::string error_;
-  std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+  Face regular_;
+  Face bold_;  // the bold file, or the regular one drawn bold
 };
 
 }  // namespace engine

@@ -15,7 +15,8 @@ namespace {
 
 struct Piece {
   std::string text;
-  TTF_Font* font = nullptr;
+  int pixelSize = 0;  // the font is asked for again at this size to draw the piece
+  bool bold = false;
   SDL_Color color{};
   int width = 0;
   int ascent = 0;
@@ -45,7 +46,8 @@ class Layout {
     baseAscent_ = TTF_FontAscent(base);
     lines_.emplace_back();
     for (const TextRun& run : r_.runs) {
-      TTF_Font* font = fonts_.Get(PixelSize(run.size.value_or(r_.fontSize)), run.bold);
+      const int pixelSize = PixelSize(run.size.value_or(r_.fontSize));
+      TTF_Font* font = fonts_.Get(pixelSize, run.bold);
       if (!font) return false;
       Color c = run.color.value_or(r_.color);
       SDL_Color color{Channel(c.r), Channel(c.g), Channel(c.b), 255};
@@ -60,7 +62,7 @@ class Layout {
         bool space = t[i] == ' ' || t[i] == '\t';
         size_t j = i;
         while (j < t.size() && t[j] != '\n' && ((t[j] == ' ' || t[j] == '\t') == space)) ++j;
-        Add(t.substr(i, j - i), font, color, space);
+        Add(t.substr(i, j - i), font, pixelSize, run.bold, color, space);
         i = j;
       }
     }
@@ -93,12 +95,14 @@ class Layout {
     lines_.emplace_back();
   }
 
-  void Add(std::string text, TTF_Font* font, SDL_Color color, bool space) {
+  void Add(std::string text, TTF_Font* font, int pixelSize, bool bold, SDL_Color color,
+           bool space) {
     Piece p;
     int w = 0, h = 0;
     TTF_SizeUTF8(font, text.c_str(), &w, &h);
     p.text = std::move(text);
-    p.font = font;
+    p.pixelSize = pixelSize;
+    p.bold = bold;
     p.color = color;
     p.width = w;
     p.ascent = TTF_FontAscent(font);
@@ -174,8 +178,9 @@ SDL_Surface* RasterizeText(FontCache& fonts, const TextRasterRequest& request) {
     if (request.align == HorizontalAlign::kCenter) x = (extent.width - line.width) / 2;
     if (request.align == HorizontalAlign::kRight) x = extent.width - line.width;
     for (const Piece& p : line.pieces) {
-      if (!p.space) {
-        if (SDL_Surface* s = TTF_RenderUTF8_Blended(p.font, p.text.c_str(), p.color)) {
+      TTF_Font* font = p.space ? nullptr : fonts.Get(p.pixelSize, p.bold);
+      if (font) {
+        if (SDL_Surface* s = TTF_RenderUTF8_Blended(font, p.text.c_str(), p.color)) {
           // Pieces never overlap, so copying (not blending) keeps straight alpha.
           SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
           SDL_Rect dst{x, y + line.ascent - p.ascent, s->w, s->h};
