@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "engine/render/software_triangles.h"
+
 namespace bench {
 
 struct DrawCall {
@@ -131,6 +133,25 @@ int SDL_RenderGeometry(SDL_Renderer* r, SDL_Texture* t, const SDL_Vertex* vertic
   }
   return real(r, t, vertices, count, indices, indexCount);
 }
+
+}  // extern "C"
+
+namespace bench {
+/// Blended triangles the game draws into the software renderer's surface
+/// itself, recorded as the SDL_RenderGeometry call they stand for.
+inline void RecordBlendedTriangles(SDL_Renderer* r, const SDL_Vertex* vertices, int count) {
+  if (!gDrawRecording.recording) return;
+  DrawCall c{DrawCall::kGeometry, r};
+  c.firstVertex = static_cast<int>(gDrawRecording.vertices.size());
+  c.vertexCount = count;
+  gDrawRecording.vertices.insert(gDrawRecording.vertices.end(), vertices, vertices + count);
+  gDrawRecording.calls.push_back(c);
+}
+inline const bool kBlendedTrianglesRecorded =
+    (engine::gBlendedTrianglesObserver = &RecordBlendedTriangles, true);
+}  // namespace bench
+
+extern "C" {
 
 int SDL_RenderSetClipRect(SDL_Renderer* r, const SDL_Rect* rect) {
   BENCH_REAL(SDL_RenderSetClipRect);

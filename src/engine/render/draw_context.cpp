@@ -8,6 +8,7 @@
 #include "engine/log.h"
 #include "engine/rect_transform.h"
 #include "engine/render/font_cache.h"
+#include "engine/render/software_triangles.h"
 
 namespace engine {
 
@@ -35,7 +36,8 @@ Rect Intersect(const Rect& a, const Rect& b) {
 }
 }  // namespace
 
-DrawContext::DrawContext(SDL_Renderer* sdl, FontCache& fonts) : sdl_(sdl), fonts_(fonts) {
+DrawContext::DrawContext(SDL_Renderer* sdl, FontCache& fonts, SDL_Surface* surface)
+    : sdl_(sdl), fonts_(fonts), headlessSurface_(surface) {
   SDL_RendererInfo info;
   software_ = SDL_GetRendererInfo(sdl_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
@@ -286,8 +288,12 @@ void DrawContext::FillTriangles(const std::vector<Vec2>& screenPoints, Color col
   // An opaque colour is written straight into the frame, without the
   // temporary surface a blended triangle needs.
   SDL_SetRenderDrawBlendMode(sdl_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  SDL_RenderGeometry(sdl_, nullptr, verts.data(), static_cast<int>(verts.size() / 3 * 3), nullptr,
-                     0);
+  const int count = static_cast<int>(verts.size() / 3 * 3);
+  if (c.a != 255 && softwareTarget_ && !SDL_GetRenderTarget(sdl_)) {
+    FillBlendedTriangles(sdl_, softwareTarget_, verts.data(), count);
+  } else {
+    SDL_RenderGeometry(sdl_, nullptr, verts.data(), count, nullptr, 0);
+  }
   ++stats_.lastFrameDraws;
 }
 
@@ -367,6 +373,15 @@ void DrawContext::BeginFrame(const Viewport& viewport, const Camera& camera) {
   viewport_ = viewport;
   camera_ = camera;
   stats_.lastFrameDraws = 0;
+  softwareTarget_ = nullptr;
+  if (software_) {
+    // A software window's pixels are its surface (made again after a resize).
+    SDL_Window* window = SDL_RenderGetWindow(sdl_);
+    SDL_Surface* target = headlessSurface_ ? headlessSurface_
+                          : window         ? SDL_GetWindowSurface(window)
+                                           : nullptr;
+    if (CanBlendTrianglesInto(target)) softwareTarget_ = target;
+  }
   clips_.clear();
   // Nothing is drawn outside the canvas: the letterbox bars stay clear.
   PushClip(RectTransform::CanvasRect());

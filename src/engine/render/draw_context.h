@@ -17,6 +17,7 @@
 #include "engine/render/viewport.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 struct SDL_Vertex;
 
@@ -46,7 +47,8 @@ struct TextTexture {
 
 class DrawContext {
  public:
-  DrawContext(SDL_Renderer* sdl, FontCache& fonts);
+  /// `surface` is the headless renderer's target (nullptr for a window).
+  DrawContext(SDL_Renderer* sdl, FontCache& fonts, SDL_Surface* surface = nullptr);
   ~DrawContext();
   DrawContext(const DrawContext&) = delete;
   DrawContext& operator=(const DrawContext&) = delete;
@@ -157,6 +159,10 @@ class DrawContext {
   // The software renderer stretches a scaled copy through temporary surfaces
   // on every draw; there, art is stretched once and copied pixel for pixel.
   bool software_ = false;
+  // The pixels the software renderer draws into, for the draws done here
+  // rather than through it (nullptr: everything goes through SDL).
+  SDL_Surface* headlessSurface_ = nullptr;
+  SDL_Surface* softwareTarget_ = nullptr;
   // The clip in force in whole screen pixels: x0, y0 inclusive, x1, y1 exclusive.
   int clipX0_ = 0, clipY0_ = 0, clipX1_ = 0, clipY1_ = 0;
   std::unordered_map<const void*, CachedText> texts_;

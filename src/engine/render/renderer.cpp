@@ -81,7 +81,7 @@ Renderer::Renderer(RendererOptions options) : options_(std::move(options)) {
     Log::Debug("Renderer: {} (vsync {})", info.name, vsyncActive_ ? "on" : "off");
   }
   SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
-  context_ = std::make_unique<DrawContext>(sdl_, *fonts_);
+  context_ = std::make_unique<DrawContext>(sdl_, *fonts_, surface_);
   UpdateViewport();
 }
 
@@ -134,7 +134,7 @@ bool Renderer::SetHeadlessSize(int width, int height) {
   surface_ = surface;
   sdl_ = sdl;
   SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
-  context_ = std::make_unique<DrawContext>(sdl_, *fonts_);
+  context_ = std::make_unique<DrawContext>(sdl_, *fonts_, surface_);
   viewport_ = Viewport::Fit(width, height);
   return true;
 }
