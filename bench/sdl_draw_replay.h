@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "engine/render/software_triangles.h"
+#include "engine/render/software_draw_observer.h"
 
 namespace bench {
 
@@ -103,55 +103,58 @@ int SDL_RenderCopyF(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect* src, const 
   return real(r, t, src, dst);
 }
 
+}  // extern "C"
+
+namespace bench {
+inline void RecordCopyEx(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect* src, const SDL_FRect* dst,
+                         double angle, const SDL_FPoint* center, SDL_RendererFlip flip) {
+  if (!gDrawRecording.recording) return;
+  DrawCall c{DrawCall::kCopyEx, r, t};
+  c.hasSrc = src != nullptr;
+  if (src) c.src = *src;
+  c.hasDst = dst != nullptr;
+  if (dst) c.dst = *dst;
+  c.angle = angle;
+  if (center) c.center = *center;
+  c.flip = flip;
+  gDrawRecording.calls.push_back(c);
+}
+
+inline void RecordGeometry(SDL_Renderer* r, SDL_Texture* t, const SDL_Vertex* vertices, int count) {
+  if (!gDrawRecording.recording) return;
+  DrawCall c{DrawCall::kGeometry, r, t};
+  c.firstVertex = static_cast<int>(gDrawRecording.vertices.size());
+  c.vertexCount = count;
+  gDrawRecording.vertices.insert(gDrawRecording.vertices.end(), vertices, vertices + count);
+  gDrawRecording.calls.push_back(c);
+}
+
+// Blended shapes and turned copies the game draws into the software
+// renderer's surface itself are recorded as the SDL calls they stand for.
+inline const bool kSoftwareDrawsRecorded = [] {
+  engine::gSoftwareDrawObserver.triangles = [](SDL_Renderer* r, const SDL_Vertex* v, int count) {
+    RecordGeometry(r, nullptr, v, count);
+  };
+  engine::gSoftwareDrawObserver.turnedCopy = &RecordCopyEx;
+  return true;
+}();
+}  // namespace bench
+
+extern "C" {
+
 int SDL_RenderCopyExF(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect* src, const SDL_FRect* dst,
                       const double angle, const SDL_FPoint* center, const SDL_RendererFlip flip) {
   BENCH_REAL(SDL_RenderCopyExF);
-  if (bench::gDrawRecording.recording) {
-    bench::DrawCall c{bench::DrawCall::kCopyEx, r, t};
-    c.hasSrc = src != nullptr;
-    if (src) c.src = *src;
-    c.hasDst = dst != nullptr;
-    if (dst) c.dst = *dst;
-    c.angle = angle;
-    if (center) c.center = *center;
-    c.flip = flip;
-    bench::gDrawRecording.calls.push_back(c);
-  }
+  bench::RecordCopyEx(r, t, src, dst, angle, center, flip);
   return real(r, t, src, dst, angle, center, flip);
 }
 
 int SDL_RenderGeometry(SDL_Renderer* r, SDL_Texture* t, const SDL_Vertex* vertices, int count,
                        const int* indices, int indexCount) {
   BENCH_REAL(SDL_RenderGeometry);
-  if (bench::gDrawRecording.recording && !indices) {
-    bench::DrawCall c{bench::DrawCall::kGeometry, r, t};
-    c.firstVertex = static_cast<int>(bench::gDrawRecording.vertices.size());
-    c.vertexCount = count;
-    bench::gDrawRecording.vertices.insert(bench::gDrawRecording.vertices.end(), vertices,
-                                          vertices + count);
-    bench::gDrawRecording.calls.push_back(c);
-  }
+  if (!indices) bench::RecordGeometry(r, t, vertices, count);
   return real(r, t, vertices, count, indices, indexCount);
 }
-
-}  // extern "C"
-
-namespace bench {
-/// Blended triangles the game draws into the software renderer's surface
-/// itself, recorded as the SDL_RenderGeometry call they stand for.
-inline void RecordBlendedTriangles(SDL_Renderer* r, const SDL_Vertex* vertices, int count) {
-  if (!gDrawRecording.recording) return;
-  DrawCall c{DrawCall::kGeometry, r};
-  c.firstVertex = static_cast<int>(gDrawRecording.vertices.size());
-  c.vertexCount = count;
-  gDrawRecording.vertices.insert(gDrawRecording.vertices.end(), vertices, vertices + count);
-  gDrawRecording.calls.push_back(c);
-}
-inline const bool kBlendedTrianglesRecorded =
-    (engine::gBlendedTrianglesObserver = &RecordBlendedTriangles, true);
-}  // namespace bench
-
-extern "C" {
 
 int SDL_RenderSetClipRect(SDL_Renderer* r, const SDL_Rect* rect) {
   BENCH_REAL(SDL_RenderSetClipRect);

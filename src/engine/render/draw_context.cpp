@@ -7,6 +7,7 @@
 
 #include "engine/log.h"
 #include "engine/rect_transform.h"
+#include "engine/render/drawn_again.h"
 #include "engine/render/font_cache.h"
 #include "engine/render/software_triangles.h"
 
@@ -158,10 +159,11 @@ SDL_Texture* DrawContext::ScaledCopy(const Sprite& sprite, const SheetTexture& s
     return entry.texture;
   }
   // Sizes that change every frame (a button growing in) are stretched on
-  // the fly; a size drawn on two frames in a row gets its own copy.
-  entry.streak = !added && entry.lastUsedFrame == stats_.frames - 1 ? entry.streak + 1 : 1;
+  // the fly; a size that comes back soon gets its own copy.
+  const bool worthACopy =
+      DrawnAgainSoon(!added, entry.lastUsedFrame, stats_.frames, entry.drawnAgain);
   entry.lastUsedFrame = stats_.frames;
-  if (entry.streak < 2) return nullptr;
+  if (!worthACopy) return nullptr;
 
   // The same linear stretch the renderer applies on each draw, done once:
   // the sheet's texture copied, unblended, into a texture of the drawn size.
@@ -273,8 +275,12 @@ void DrawContext::DrawSpriteRegion(const Sprite& sprite, const PixelRect& src,
     SDL_RenderCopyF(sdl_, tex, from, &d);
   } else {
     SDL_FPoint center{pivot.x, pivot.y};
+    const auto flips = static_cast<SDL_RendererFlip>(flip);
     // SDL turns clockwise on a y-down screen; our angles turn counter-clockwise.
-    SDL_RenderCopyExF(sdl_, tex, from, &d, -angle, &center, static_cast<SDL_RendererFlip>(flip));
+    const bool drawn = softwareTarget_ && !SDL_GetRenderTarget(sdl_) &&
+                       turnedCopies_.Draw(softwareTarget_, tex, sprite.sheet().id(), s, d, -angle,
+                                          center, flips, stats_.frames);
+    if (!drawn) SDL_RenderCopyExF(sdl_, tex, from, &d, -angle, &center, flips);
   }
   ++stats_.lastFrameDraws;
 }
@@ -420,6 +426,8 @@ void DrawContext::EndFrame() {
       ++it;
     }
   }
+  turnedCopies_.Sweep(stats_.frames, kTextEvictFrames,
+                      [this](uint64_t sheet) { return sheets_.count(sheet) == 0; });
   for (auto it = texts_.begin(); it != texts_.end();) {
     if (stats_.frames - it->second.lastUsedFrame > kTextEvictFrames) {
       ForgetText(it->second);

@@ -12,6 +12,7 @@
 #include "engine/math.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_stats.h"
+#include "engine/render/software_turned_copies.h"
 #include "engine/render/sprite.h"
 #include "engine/render/text_raster.h"
 #include "engine/render/viewport.h"
@@ -125,8 +126,8 @@ class DrawContext {
   struct ScaledTexture {
     SDL_Texture* texture = nullptr;
     int64_t lastUsedFrame = 0;
-    /// Frames in a row this size was drawn; a copy is made once it repeats.
-    int streak = 0;
+    /// Draws in a row that came back soon; a copy is made once it repeats.
+    int drawnAgain = 0;
   };
 
   void ApplyClip();
@@ -163,6 +164,7 @@ class DrawContext {
   // rather than through it (nullptr: everything goes through SDL).
   SDL_Surface* headlessSurface_ = nullptr;
   SDL_Surface* softwareTarget_ = nullptr;
+  SoftwareTurnedCopies turnedCopies_{sdl_};
   // The clip in force in whole screen pixels: x0, y0 inclusive, x1, y1 exclusive.
   int clipX0_ = 0, clipY0_ = 0, clipX1_ = 0, clipY1_ = 0;
   std::unordered_map<const void*, CachedText> texts_;

@@ -1,5 +1,8 @@
 #include "engine/render/software_triangles.h"
 
+#include "engine/render/software_clip.h"
+#include "engine/render/software_draw_observer.h"
+
 #include <algorithm>
 #include <cstdint>
 
@@ -42,24 +45,6 @@ int32_t Cross(HalfPixelPoint a, HalfPixelPoint b, int32_t cx, int32_t cy) {
 bool IsTopLeft(HalfPixelPoint a, HalfPixelPoint b, bool clockwise) {
   if (clockwise) return (a.y == b.y && a.x < b.x) || b.y < a.y;
   return (a.y == b.y && b.x < a.x) || a.y < b.y;
-}
-
-/// The surface's clip as the software renderer sets it for a draw: the
-/// renderer's clip (when on) moved into and cut to its viewport, then to
-/// the surface.
-SDL_Rect DrawClip(SDL_Renderer* sdl, const SDL_Surface* target) {
-  SDL_Rect viewport;
-  SDL_RenderGetViewport(sdl, &viewport);
-  SDL_Rect clip = viewport;
-  if (SDL_RenderIsClipEnabled(sdl)) {
-    SDL_RenderGetClipRect(sdl, &clip);
-    clip.x += viewport.x;
-    clip.y += viewport.y;
-    SDL_IntersectRect(&viewport, &clip, &clip);
-  }
-  const SDL_Rect whole{0, 0, target->w, target->h};
-  SDL_IntersectRect(&clip, &whole, &clip);
-  return clip;
 }
 
 /// One triangle of colour `c` blended over `target`, pixel for pixel as the
@@ -226,14 +211,12 @@ bool CanBlendTrianglesInto(const SDL_Surface* target) {
          target->format->Bmask == 0x000000ff;
 }
 
-TrianglesObserver gBlendedTrianglesObserver = nullptr;
-
 void FillBlendedTriangles(SDL_Renderer* sdl, SDL_Surface* target, const SDL_Vertex* v, int count) {
-  if (gBlendedTrianglesObserver) gBlendedTrianglesObserver(sdl, v, count);
+  if (gSoftwareDrawObserver.triangles) gSoftwareDrawObserver.triangles(sdl, v, count);
   if (count < 3) return;
   // What SDL has queued lands first.
   SDL_RenderFlush(sdl);
-  const SDL_Rect clip = DrawClip(sdl, target);
+  const SDL_Rect clip = SoftwareDrawClip(sdl, target);
   auto triangle = [&](const int t[3]) {
     BlendTriangle(target, clip, ToHalfPixels(v[t[0]].position), ToHalfPixels(v[t[1]].position),
                   ToHalfPixels(v[t[2]].position), v[t[0]].color);

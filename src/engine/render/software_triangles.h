@@ -21,10 +21,4 @@ bool CanBlendTrianglesInto(const SDL_Surface* target);
 void FillBlendedTriangles(SDL_Renderer* sdl, SDL_Surface* target, const SDL_Vertex* vertices,
                           int count);
 
-/// Told of every list FillBlendedTriangles draws, before it draws it, by
-/// tools that record what a frame asks of SDL (the frame benchmark plays the
-/// same lists through SDL alone). Unset in the game.
-using TrianglesObserver = void (*)(SDL_Renderer* sdl, const SDL_Vertex* vertices, int count);
-extern TrianglesObserver gBlendedTrianglesObserver;
-
 }  // namespace engine

@@ -1,0 +1,7 @@
+#include "engine/render/software_draw_observer.h"
+
+namespace engine {
+
+SoftwareDrawObserver gSoftwareDrawObserver;
+
+}  // namespace engine
