@@ -8,7 +8,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 #include "platform/connectivity/connectivity.h"
 #include "platform/http/http_client.h"
@@ -317,10 +320,13 @@ TEST_F(HttpClientTest, ConnectivityAnswersFromTheProbeCache) {
     res.set_content("{}", "application/json");
   });
   stranger.Start();
+  // Sends a probe and ticks until its answer is taken.
   auto settle = [&](platform::Connectivity& c, double now) {
     c.Tick(now);
-    PumpUntil(http, [&] { return !c.probing(); });
-    c.Tick(now);
+    PumpUntil(http, [&] {
+      c.Tick(now);
+      return !c.probing();
+    });
   };
 
   bool deviceOnline = false;
@@ -364,8 +370,10 @@ TEST_F(HttpClientTest, TheWalletHostDownLeavesTheDeviceOnline) {
   const std::string nobody = "https://127.0.0.1:" + std::to_string(FreeLoopbackPort()) + "/ping";
   platform::Connectivity c(http, nobody, 4.0, std::make_unique<SetNetwork>(deviceOnline));
   c.Tick(10.0);
-  PumpUntil(http, [&] { return !c.probing(); });
-  c.Tick(10.0);
+  PumpUntil(http, [&] {
+    c.Tick(10.0);
+    return !c.probing();
+  });
   EXPECT_FALSE(c.HasVerifiedConnection());
   EXPECT_TRUE(c.IsReachable());
 
@@ -373,6 +381,65 @@ TEST_F(HttpClientTest, TheWalletHostDownLeavesTheDeviceOnline) {
   EXPECT_TRUE(c.IsReachable()) << "the last answer is trusted for a second";
   c.Tick(11.5);
   EXPECT_FALSE(c.IsReachable());
+}
+
+// Probes run beside the frame on a client of their own, which keeps its
+// connection to a peer that allows it: the second probe makes no new
+// connection (no new TLS handshake).
+TEST_F(HttpClientTest, ProbesReuseTheirConnection) {
+  TlsPeer keeping{testsupport::TrustedCerts()};
+  keeping.server().set_keep_alive_max_count(10);
+  std::mutex mutex;
+  std::vector<int> ports;
+  keeping.server().Get("/ping", [&](const httplib::Request& req, httplib::Response& res) {
+    std::lock_guard lock(mutex);
+    ports.push_back(req.remote_port);
+    res.set_content("{}", "application/json");
+  });
+  keeping.Start();
+  bool online = true;
+  platform::Connectivity c(http, keeping.base() + "/ping", 4.0,
+                           std::make_unique<SetNetwork>(online));
+  for (double now : {0.0, 2.0}) {  // the second is due at half the trusted age
+    c.Tick(now);
+    ASSERT_TRUE(c.probing());
+    ASSERT_TRUE(PumpUntil(http, [&] {
+      c.Tick(now);
+      return !c.probing();
+    }));
+    EXPECT_TRUE(c.HasVerifiedConnection()) << "probe at " << now;
+  }
+  std::lock_guard lock(mutex);
+  ASSERT_EQ(ports.size(), 2u);
+  EXPECT_EQ(ports[0], ports[1]) << "the second probe came on a new connection";
+}
+
+// A probe whose peer never answers holds up neither the frame nor the game's
+// exit: Tick returns with the probe still out, and the connectivity object
+// goes without waiting for an answer.
+TEST_F(HttpClientTest, AHangingProbeHoldsUpNeitherTheFrameNorTheExit) {
+  TlsPeer hanging{testsupport::TrustedCerts()};
+  std::atomic<bool> reached{false}, answered{false};
+  hanging.server().Get("/ping", [&](const httplib::Request&, httplib::Response& res) {
+    reached = true;
+    hanging.WaitForRelease();
+    answered = true;
+    res.set_content("{}", "application/json");
+  });
+  hanging.Start();
+  HttpClientOptions patient;  // no time-outs: only the exit ends the probe
+  patient.caFile = testsupport::TrustedCerts().caFile;
+  HttpClient patientHttp(patient);
+  bool online = true;
+  auto c = std::make_unique<platform::Connectivity>(patientHttp, hanging.base() + "/ping", 4.0,
+                                                    std::make_unique<SetNetwork>(online));
+  c->Tick(0.0);
+  ASSERT_TRUE(PumpUntil(patientHttp, [&] { return reached.load(); }));
+  for (double now : {0.5, 1.0, 10.0}) c->Tick(now);
+  EXPECT_TRUE(c->probing());
+  EXPECT_FALSE(c->HasVerifiedConnection());
+  c.reset();
+  EXPECT_FALSE(answered) << "the exit waited for the peer's answer";
 }
 
 // The Linux rule on a small interface list: only a non-loopback interface that

@@ -6,11 +6,14 @@ namespace platform {
 
 Connectivity::Connectivity(HttpClient& http, std::string probeUrl, double cacheSeconds,
                            std::unique_ptr<DeviceNetwork> device)
-    : http_(http),
-      probeUrl_(std::move(probeUrl)),
+    : probeUrl_(std::move(probeUrl)),
       cacheSeconds_(cacheSeconds > 0 ? cacheSeconds : kDefaultCacheSeconds),
       device_(device ? std::move(device) : MakeSystemDeviceNetwork()) {
-  if (probeUrl_.empty()) engine::Log::Error("no connectivity probe address; never verified");
+  if (probeUrl_.empty()) {
+    engine::Log::Error("no connectivity probe address; never verified");
+  } else {
+    probe_ = std::make_unique<ConnectivityProbe>(http, probeUrl_);
+  }
 }
 
 Connectivity::Connectivity(HttpClient& http, const DeploymentSettings& settings)
@@ -18,18 +21,24 @@ Connectivity::Connectivity(HttpClient& http, const DeploymentSettings& settings)
 
 void Connectivity::Tick(double nowSeconds) {
   now_ = nowSeconds;
+  if (!probe_) return;
   Collect();
-  if (probe_ || probeUrl_.empty()) return;
+  if (probe_->out()) return;
   bool due = lastProbeEndedAt_ < 0 || now_ - lastProbeEndedAt_ >= cacheSeconds_ / 2;
-  if (due) probe_ = http_.Get(probeUrl_);
+  if (due) probe_->Start();
 }
 
 void Connectivity::Collect() {
-  if (!probe_ || !probe_->done()) return;
+  bool ok = false;
+  if (!probe_->TakeAnswer(ok)) return;
   lastProbeEndedAt_ = now_;
-  if (probe_->ok()) lastSuccessAt_ = now_;
-  if (!probe_->ok()) engine::Log::Debug("connectivity probe failed: {}", probe_->error());
-  probe_.reset();
+  if (ok) {
+    lastSuccessAt_ = now_;
+    loggedFailure_.clear();
+  } else if (probe_->error() != loggedFailure_) {
+    loggedFailure_ = probe_->error();
+    engine::Log::Debug("connectivity probe failed: {}", loggedFailure_);
+  }
 }
 
 bool Connectivity::HasVerifiedConnection() const {

@@ -13,6 +13,7 @@
 
 #include "engine/engine.h"
 #include "platform/config/deployment_settings.h"
+#include "platform/connectivity/connectivity_probe.h"
 #include "platform/connectivity/device_network.h"
 #include "platform/http/http_client.h"
 
@@ -32,23 +33,27 @@ class Connectivity final : public engine::EngineSystem {
 
   /// Takes the engine's unscaled time (it runs on through a pause).
   void PollEvents(engine::Engine& engine) override { Tick(engine.time.unscaledTime); }
-  /// Records the time and starts a probe when the answer is getting old.
+  /// Records the time, takes a probe's answer if one has come, and sends a
+  /// probe when the answer is getting old.
   void Tick(double nowSeconds);
 
   bool HasVerifiedConnection() const;
   /// The device has a network of any kind.
   bool IsReachable() const;
-  bool probing() const { return probe_ && !probe_->done(); }
+  /// A probe is out: sent, and its answer not taken by a Tick yet.
+  bool probing() const { return probe_ && probe_->out(); }
   double cacheSeconds() const { return cacheSeconds_; }
 
  private:
   void Collect();
   static bool Fresh(double at, double now, double life) { return at >= 0 && now - at <= life; }
 
-  HttpClient& http_;
   std::string probeUrl_;
   double cacheSeconds_;
-  std::shared_ptr<HttpRequest> probe_;
+  std::unique_ptr<ConnectivityProbe> probe_;  // none without an address
+  // The failure last logged: a probe failing the same way again is not
+  // logged again.
+  std::string loggedFailure_;
   double now_ = 0;
   double lastProbeEndedAt_ = -1;
   double lastSuccessAt_ = -1;
