@@ -5,31 +5,15 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "noisy_surface.h"
+
 namespace {
 
-/// A surface filled with varied colours and alphas, and a software renderer
-/// drawing into it.
-struct Target {
-  SDL_Surface* surface = nullptr;
-  SDL_Renderer* renderer = nullptr;
-  Target(Uint32 format, int width, int height) {
-    surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, format);
-    std::mt19937 noise(7);
-    auto* pixels = static_cast<Uint32*>(surface->pixels);
-    for (int i = 0; i < width * height; ++i) pixels[i] = noise();
-    renderer = SDL_CreateSoftwareRenderer(surface);
-  }
-  ~Target() {
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(surface);
-  }
-  Target(const Target&) = delete;
-  Target& operator=(const Target&) = delete;
+struct Target : render_test::NoisySurface {
+  Target(Uint32 format, int width, int height) : NoisySurface(format, width, height, 7) {}
   const Uint8* bytes() const { return static_cast<const Uint8*>(surface->pixels); }
   size_t size() const { return static_cast<size_t>(surface->pitch) * surface->h; }
 };

@@ -4,9 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include <random>
 #include <string>
 #include <vector>
+
+#include "noisy_surface.h"
 
 namespace {
 
@@ -14,16 +15,10 @@ constexpr int kWidth = 200, kHeight = 160;
 
 /// A surface of varied colours and alphas with a software renderer on it,
 /// and a picture uploaded to that renderer.
-struct Target {
-  SDL_Surface* surface = nullptr;
-  SDL_Renderer* renderer = nullptr;
+struct Target : render_test::NoisySurface {
   SDL_Texture* texture = nullptr;
-  Target(Uint32 textureFormat, int textureWidth, int textureHeight) {
-    surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
-    std::mt19937 noise(11);
-    auto* pixels = static_cast<Uint32*>(surface->pixels);
-    for (int i = 0; i < kWidth * kHeight; ++i) pixels[i] = noise();
-    renderer = SDL_CreateSoftwareRenderer(surface);
+  Target(Uint32 textureFormat, int textureWidth, int textureHeight)
+      : NoisySurface(SDL_PIXELFORMAT_ARGB8888, kWidth, kHeight, 11) {
     // A picture with smooth colour, hard edges, see-through and opaque parts.
     std::vector<Uint8> rgba(static_cast<size_t>(textureWidth) * textureHeight * 4);
     for (int y = 0; y < textureHeight; ++y) {
@@ -54,13 +49,7 @@ struct Target {
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
   }
-  ~Target() {
-    SDL_DestroyTexture(texture);
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(surface);
-  }
-  Target(const Target&) = delete;
-  Target& operator=(const Target&) = delete;
+  ~Target() { SDL_DestroyTexture(texture); }
 };
 
 struct Case {

@@ -14,6 +14,7 @@
 #include "engine/render/render_stats.h"
 #include "engine/render/software_turned_copies.h"
 #include "engine/render/sprite.h"
+#include "engine/render/text_cache_key.h"
 #include "engine/render/text_raster.h"
 #include "engine/render/viewport.h"
 
@@ -25,20 +26,6 @@ struct SDL_Vertex;
 namespace engine {
 
 class FontCache;
-
-/// Everything that decides how a label looks; equal keys give equal pixels.
-struct TextCacheKey {
-  std::string text;
-  bool rich = true;
-  bool bold = false;
-  float fontSize = 0;
-  uint32_t rgb = 0;
-  float pixelScale = 0;
-  float wrapWidth = 0;
-  HorizontalAlign align = HorizontalAlign::kLeft;
-  float lineSpacing = 1;
-  bool operator==(const TextCacheKey&) const = default;
-};
 
 struct TextTexture {
   SDL_Texture* texture = nullptr;

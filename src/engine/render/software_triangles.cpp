@@ -47,6 +47,19 @@ bool IsTopLeft(HalfPixelPoint a, HalfPixelPoint b, bool clockwise) {
   return (a.y == b.y && b.x < a.x) || a.y < b.y;
 }
 
+/// Calls `paint(row, y)` for each row `y` of `rect` (inside `target`), `row`
+/// pointing at the rectangle's first pixel in it; the surface is locked
+/// around it when it must be.
+template <typename Paint>
+void PaintRows(SDL_Surface* target, const SDL_Rect& rect, Paint paint) {
+  const bool mustLock = SDL_MUSTLOCK(target);
+  if (mustLock && SDL_LockSurface(target) != 0) return;
+  auto* row = static_cast<uint8_t*>(target->pixels) +
+              static_cast<ptrdiff_t>(rect.y) * target->pitch + static_cast<ptrdiff_t>(rect.x) * 4;
+  for (int y = 0; y < rect.h; ++y, row += target->pitch) paint(reinterpret_cast<uint32_t*>(row), y);
+  if (mustLock) SDL_UnlockSurface(target);
+}
+
 /// One triangle of colour `c` blended over `target`, pixel for pixel as the
 /// software renderer blends its temporary surface: colour c.a/256 of the way
 /// from what lies under it, each part rounded down on its own.
@@ -89,13 +102,7 @@ void BlendTriangle(SDL_Surface* target, const SDL_Rect& clip, HalfPixelPoint d0,
                          (((c.g * a) >> 8) << 8) | ((c.b * a) >> 8);
   const uint32_t opaque = (255u << 24) | (U(c.r) << 16) | (U(c.g) << 8) | c.b;
 
-  const bool locked = SDL_MUSTLOCK(target) && SDL_LockSurface(target) == 0;
-  if (SDL_MUSTLOCK(target) && !locked) return;
-  auto* rowPixels = static_cast<uint8_t*>(target->pixels) +
-                    static_cast<ptrdiff_t>(box.y) * target->pitch +
-                    static_cast<ptrdiff_t>(box.x) * 4;
-  for (int y = 0; y < box.h; ++y, rowPixels += target->pitch) {
-    auto* pixel = reinterpret_cast<uint32_t*>(rowPixels);
+  PaintRows(target, box, [&](uint32_t* pixel, int) {
     uint32_t w0 = row0, w1 = row1, w2 = row2;
     for (int x = 0; x < box.w; ++x, w0 += stepX0, w1 += stepX1, w2 += stepX2) {
       if (S(w0 + bias0) < 0 || S(w1 + bias1) < 0 || S(w2 + bias2) < 0) continue;
@@ -111,8 +118,7 @@ void BlendTriangle(SDL_Surface* target, const SDL_Rect& clip, HalfPixelPoint d0,
     row0 += stepY0;
     row1 += stepY1;
     row2 += stepY2;
-  }
-  if (locked) SDL_UnlockSurface(target);
+  });
 }
 
 /// A rectangle of colour `c` blended over `target` as the software renderer
@@ -126,21 +132,14 @@ void BlendRectangle(SDL_Surface* target, const SDL_Rect& clip, const SDL_FRect& 
   const uint32_t red = c.r * a / 255, green = c.g * a / 255, blue = c.b * a / 255;
   // A surface without alpha keeps its spare byte at zero.
   const bool alpha = target->format->Amask != 0;
-  const bool locked = SDL_MUSTLOCK(target) && SDL_LockSurface(target) == 0;
-  if (SDL_MUSTLOCK(target) && !locked) return;
-  auto* rowPixels = static_cast<uint8_t*>(target->pixels) +
-                    static_cast<ptrdiff_t>(rect.y) * target->pitch +
-                    static_cast<ptrdiff_t>(rect.x) * 4;
-  for (int y = 0; y < rect.h; ++y, rowPixels += target->pitch) {
-    auto* pixel = reinterpret_cast<uint32_t*>(rowPixels);
+  PaintRows(target, rect, [&](uint32_t* pixel, int) {
     for (int x = 0; x < rect.w; ++x) {
       const uint32_t d = pixel[x];
       const uint32_t outA = alpha ? keep * (d >> 24) / 255 + a : 0;
       pixel[x] = (outA << 24) | ((keep * ((d >> 16) & 0xff) / 255 + red) << 16) |
                  ((keep * ((d >> 8) & 0xff) / 255 + green) << 8) | (keep * (d & 0xff) / 255 + blue);
     }
-  }
-  if (locked) SDL_UnlockSurface(target);
+  });
 }
 
 bool SameVertex(const SDL_Vertex& a, const SDL_Vertex& b) {

@@ -71,7 +71,7 @@ void Text::Draw(DrawContext& context) {
   if (tint.a <= 0) return;
   Rect rect = rt->WorldRect();
   float vpScale = context.viewport().scale;
-  TextCacheKey key;
+  TextCacheKey& key = drawnKey_;
   key.text = text;
   key.rich = richText;
   key.bold = bold;

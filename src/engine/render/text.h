@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/render/graphic.h"
+#include "engine/render/text_cache_key.h"
 
 namespace engine {
 
@@ -41,6 +42,11 @@ class Text : public Graphic {
   float PreferredHeight() const;
 
   void Draw(DrawContext& context) override;
+
+ private:
+  // The look asked for on the last draw, kept so that filling it in again
+  // reuses its string rather than copying the text every frame.
+  TextCacheKey drawnKey_;
 };
 
 }  // namespace engine
