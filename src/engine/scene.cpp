@@ -117,9 +117,30 @@ void Scene::OnActiveChanged(GameObject* object, bool nowActive) {
   }
 }
 
+class Scene::LentList {
+ public:
+  explicit LentList(Scene& scene) : scene_(scene) {
+    if (scene_.subtreeListsLent_ == scene_.subtreeLists_.size())
+      scene_.subtreeLists_.emplace_back();
+    list_ = &scene_.subtreeLists_[scene_.subtreeListsLent_++];
+  }
+  ~LentList() {
+    list_->clear();
+    --scene_.subtreeListsLent_;
+  }
+  LentList(const LentList&) = delete;
+  LentList& operator=(const LentList&) = delete;
+  std::vector<GameObject*>& list() { return *list_; }
+
+ private:
+  Scene& scene_;
+  std::vector<GameObject*>* list_;
+};
+
 void Scene::Destroy(GameObject* object) {
   if (!object || object->destroyPending_) return;
-  std::vector<GameObject*> subtree;
+  LentList lent(*this);
+  std::vector<GameObject*>& subtree = lent.list();
   CollectSubtree(object, subtree);
   for (GameObject* o : subtree) o->destroyPending_ = true;
   // Objects of this tree that were marked on their own go with it: keeping
@@ -168,7 +189,8 @@ bool Scene::FlushDestroyed() {
 }
 
 void Scene::DestroyNow(GameObject* object) {
-  std::vector<GameObject*> subtree;
+  LentList lent(*this);
+  std::vector<GameObject*>& subtree = lent.list();
   CollectSubtree(object, subtree);
   for (GameObject* o : subtree) {
     bool wasActive = o->activeInHierarchy_ && o->live_;

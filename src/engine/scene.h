@@ -3,6 +3,7 @@
 // their behaviours. While the scene walks its behaviours, objects may be
 // created (they join on a later walk) and destroyed (they go at the end of the
 // frame, in FlushDestroyed), so no walk ever sees its list change under it.
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -81,6 +82,8 @@ class Scene {
   void OnActiveChanged(GameObject* object, bool nowActive);
   void DestroyNow(GameObject* object);
   void CollectSubtree(GameObject* object, std::vector<GameObject*>& out) const;
+  /// A list lent for the length of one call (see subtreeLists_).
+  class LentList;
   void Compact();
   /// Calls `hook` on the started, active behaviours of its list, in the
   /// order they woke, dropping those whose class left it empty.
@@ -102,6 +105,11 @@ class Scene {
     ObjectId id;
   };
   std::vector<DelayedDestroy> delayedDestroy_;
+  // The subtrees of the objects being destroyed. Destroying nests (a hook run
+  // while one tree goes may destroy another), so each depth has a list of its
+  // own, which keeps its capacity: a frame that destroys allocates nothing.
+  std::deque<std::vector<GameObject*>> subtreeLists_;
+  size_t subtreeListsLent_ = 0;
   int constructionDepth_ = 0;
   bool needsCompact_ = false;
 };
