@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -83,6 +84,43 @@ TEST(SettingsStore, ValuesOfBothTypesSurviveReopeningAndAreNeverSplicedIntoSql) 
   EXPECT_FALSE(store->HasKey("min"));
   EXPECT_FALSE(store->HasKey("quote'key"));
   EXPECT_EQ(store->GetInt("after"), 1);
+}
+
+// Save has the write-ahead log folded into the file itself beside the caller
+// (the pass waits on the disk): soon after, the file alone, without its log,
+// holds what was saved, while the store stays open.
+TEST(SettingsStore, SavedValuesReachTheFileItselfSoonAfterSave) {
+  TempDir dir("settings-folded");
+  const std::string path = dir.File("settings.db");
+  auto store = SettingsStore::Open(path);
+  ASSERT_EQ(store->backing(), SettingsStore::Backing::kFile);
+  store->SetInt("rubies", 41);
+  store->SetInt("rubies", 42);
+  ASSERT_TRUE(store->Save());
+  // The value a copy of the file alone holds (-1 while it has none).
+  auto inTheFileAlone = [&] {
+    const std::string copy = dir.File("alone.db");
+    for (const char* extra : {"", "-wal", "-shm"}) fs::remove(copy + extra);
+    WriteBytes(copy, ReadBytes(path));
+    sqlite3* db = nullptr;
+    int value = -1;
+    sqlite3_stmt* q = nullptr;
+    if (sqlite3_open(copy.c_str(), &db) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, "SELECT value FROM settings WHERE key = 'rubies'", -1, &q,
+                           nullptr) == SQLITE_OK &&
+        sqlite3_step(q) == SQLITE_ROW) {
+      value = sqlite3_column_int(q, 0);
+    }
+    sqlite3_finalize(q);
+    sqlite3_close(db);
+    return value;
+  };
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (inTheFileAlone() != 42 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_EQ(inTheFileAlone(), 42);
+  EXPECT_EQ(store->GetInt("rubies"), 42);
 }
 
 // The child writes, saves and is killed with no chance to close the file;

@@ -106,6 +106,8 @@ SettingsStore::~SettingsStore() {
 }
 
 void SettingsStore::CloseDb() {
+  // Its last pass ends before the file closes, which folds what is left.
+  checkpointer_.reset();
   sqlite3_finalize(upsert_);
   sqlite3_finalize(delete_);
   upsert_ = nullptr;
@@ -379,10 +381,12 @@ bool SettingsStore::WriteDelete(const std::string& key) {
 bool SettingsStore::Save() {
   if (!db_) return false;
   if (HasUnsaved() && !WriteUnsaved()) return false;
-  // Every commit is already in the log; folding it into the file syncs it to
-  // the disk and keeps the log short. A checkpoint blocked by a reader is
-  // simply tried next time.
-  sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+  // Every commit is already in the log, safe from the process being killed;
+  // folding it into the file syncs it to the disk and keeps the log short.
+  // That waits on the disk, so it runs beside the frame (a ruby is saved in
+  // the middle of play).
+  if (!checkpointer_) checkpointer_ = std::make_unique<LogCheckpointer>(db_, path_);
+  checkpointer_->Request();
   return true;
 }
 

@@ -13,6 +13,8 @@
 #include <unordered_set>
 #include <variant>
 
+#include "platform/settings/log_checkpointer.h"
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -50,8 +52,9 @@ class SettingsStore {
   void DeleteKey(std::string_view key);
   void DeleteAll();
   /// Writes now whatever is not yet on disk (writes that failed earlier are
-  /// retried) and folds the write-ahead log into the file. Returns whether
-  /// everything is on disk; a memory-backed store answers false.
+  /// retried) and has the write-ahead log folded into the file, which syncs
+  /// it to the disk, beside the caller right after. Returns whether every
+  /// change is committed; a memory-backed store answers false.
   bool Save();
 
   /// Some change is only in memory so far (its write met a lock or an error).
@@ -90,6 +93,8 @@ class SettingsStore {
   // Keys whose last write or delete did not reach the disk; Save retries them.
   std::unordered_set<std::string> unsaved_;
   bool unsavedDeleteAll_ = false;
+  // Made at the first Save; gone when the file closes.
+  std::unique_ptr<LogCheckpointer> checkpointer_;
 };
 
 }  // namespace platform
