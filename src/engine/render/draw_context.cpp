@@ -7,7 +7,6 @@
 
 #include "engine/log.h"
 #include "engine/rect_transform.h"
-#include "engine/render/drawn_again.h"
 #include "engine/render/font_cache.h"
 #include "engine/render/software_triangles.h"
 
@@ -152,18 +151,14 @@ SDL_Texture* DrawContext::ScaledCopy(const Sprite& sprite, const SheetTexture& s
   const bool opaque = sheet.opaque;
   const ScaledKey key{sprite.sheet().id(), src.x,      src.y,      src.width,
                       src.height,          drawnWidth, drawnHeight};
-  auto [it, added] = scaled_.try_emplace(key);
-  ScaledTexture& entry = it->second;
-  if (!added && entry.texture) {
-    entry.lastUsedFrame = stats_.frames;
-    return entry.texture;
+  auto it = scaled_.find(key);
+  if (it != scaled_.end()) {
+    it->second.lastUsedFrame = stats_.frames;
+    return it->second.texture;
   }
   // Sizes that change every frame (a button growing in) are stretched on
   // the fly; a size that comes back soon gets its own copy.
-  const bool worthACopy =
-      DrawnAgainSoon(!added, entry.lastUsedFrame, stats_.frames, entry.drawnAgain);
-  entry.lastUsedFrame = stats_.frames;
-  if (!worthACopy) return nullptr;
+  if (!recentlyScaled_.DrawnAgainSoon(key, stats_.frames)) return nullptr;
 
   // The same linear stretch the renderer applies on each draw, done once:
   // the sheet's texture copied, unblended, into a texture of the drawn size.
@@ -187,9 +182,9 @@ SDL_Texture* DrawContext::ScaledCopy(const Sprite& sprite, const SheetTexture& s
   if (!clips_.empty()) ApplyClip();
   SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(copy, SDL_ScaleModeLinear);
-  entry.texture = copy;
+  scaled_.emplace(key, ScaledTexture{copy, stats_.frames});
   stats_.textureBytes += PixelBytes(drawnWidth, drawnHeight);
-  return entry.texture;
+  return copy;
 }
 
 bool CopyMissesArea(const DrawContext::ScreenRect& dst, float angle, Vec2 pivot, int x0, int y0,
@@ -417,10 +412,8 @@ void DrawContext::EndFrame() {
   for (auto it = scaled_.begin(); it != scaled_.end();) {
     if (stats_.frames - it->second.lastUsedFrame > kTextEvictFrames ||
         sheets_.count(it->first.sheet) == 0) {
-      if (it->second.texture) {
-        SDL_DestroyTexture(it->second.texture);
-        stats_.textureBytes -= PixelBytes(it->first.drawnWidth, it->first.drawnHeight);
-      }
+      SDL_DestroyTexture(it->second.texture);
+      stats_.textureBytes -= PixelBytes(it->first.drawnWidth, it->first.drawnHeight);
       it = scaled_.erase(it);
     } else {
       ++it;

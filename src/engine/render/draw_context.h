@@ -11,6 +11,7 @@
 #include "engine/color.h"
 #include "engine/math.h"
 #include "engine/render/camera.h"
+#include "engine/render/drawn_again.h"
 #include "engine/render/render_stats.h"
 #include "engine/render/software_turned_copies.h"
 #include "engine/render/sprite.h"
@@ -113,8 +114,6 @@ class DrawContext {
   struct ScaledTexture {
     SDL_Texture* texture = nullptr;
     int64_t lastUsedFrame = 0;
-    /// Draws in a row that came back soon; a copy is made once it repeats.
-    int drawnAgain = 0;
   };
 
   void ApplyClip();
@@ -144,6 +143,7 @@ class DrawContext {
   RenderStats stats_;
   std::unordered_map<uint64_t, SheetTexture> sheets_;
   std::unordered_map<ScaledKey, ScaledTexture, ScaledKeyHash> scaled_;
+  RecentDraws<ScaledKey> recentlyScaled_;
   // The software renderer stretches a scaled copy through temporary surfaces
   // on every draw; there, art is stretched once and copied pixel for pixel.
   bool software_ = false;

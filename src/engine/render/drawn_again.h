@@ -1,20 +1,44 @@
 #pragma once
-// When a copy of a picture made for one drawn size pays for itself.
+// When a copy of a picture made for one drawn size pays for itself: once
+// that size comes back soon. An animation's frames come round again within
+// a few frames; a piece growing in never draws the same size twice.
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace engine {
 
-/// Frames within which a size must come back to be worth a copy of its own:
-/// an animation's frames come round again well within it; a piece growing
-/// in never draws the same size twice.
-constexpr int64_t kDrawnAgainFrames = 30;
+/// Remembers the last few sizes drawn without a copy of their own, in a
+/// fixed ring (a piece growing in passes through a new size every frame:
+/// none of them costs an allocation).
+template <typename Key>
+class RecentDraws {
+ public:
+  /// Frames within which a size must come back to be worth a copy.
+  static constexpr int64_t kWithinFrames = 30;
 
-/// Notes a draw at `frame` of something last drawn at `lastFrame` (`seen`
-/// false: never before), counting in `times` the draws in a row that came
-/// back in time. True once a copy is worth making.
-inline bool DrawnAgainSoon(bool seen, int64_t lastFrame, int64_t frame, int& times) {
-  times = seen && frame - lastFrame <= kDrawnAgainFrames ? times + 1 : 1;
-  return times >= 2;
-}
+  /// Notes a draw of `key` at `frame`; true when it was drawn before within
+  /// kWithinFrames.
+  bool DrawnAgainSoon(const Key& key, int64_t frame) {
+    for (Entry& e : entries_) {
+      if (!e.used || !(e.key == key)) continue;
+      const bool soon = frame - e.frame <= kWithinFrames;
+      e.frame = frame;
+      return soon;
+    }
+    entries_[next_] = {key, frame, true};
+    next_ = (next_ + 1) % entries_.size();
+    return false;
+  }
+
+ private:
+  struct Entry {
+    Key key{};
+    int64_t frame = 0;
+    bool used = false;
+  };
+  std::array<Entry, 32> entries_{};
+  size_t next_ = 0;
+};
 
 }  // namespace engine

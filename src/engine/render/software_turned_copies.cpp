@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/render/drawn_again.h"
 #include "engine/render/software_clip.h"
 #include "engine/render/software_draw_observer.h"
 #include "engine/render/software_rotation.h"
@@ -62,24 +61,21 @@ bool SoftwareTurnedCopies::ReadBack(SDL_Texture* texture, const SDL_Rect& src, i
 SoftwareTurnedCopies::Source* SoftwareTurnedCopies::SourceFor(const Key& key, SDL_Texture* texture,
                                                               Uint32 format, bool stretched,
                                                               int64_t frame) {
-  auto [it, added] = sources_.try_emplace(key);
-  Source& s = it->second;
-  if (!added && !s.pixels.empty()) {
-    s.lastUsedFrame = frame;
-    return &s;
+  auto it = sources_.find(key);
+  if (it != sources_.end()) {
+    it->second.lastUsedFrame = frame;
+    return &it->second;
   }
-  const bool worthACopy = DrawnAgainSoon(!added, s.lastUsedFrame, frame, s.drawnAgain);
-  s.lastUsedFrame = frame;
-  if (!worthACopy) return nullptr;
+  if (!recent_.DrawnAgainSoon(key, frame)) return nullptr;
+  Source s;
   const SDL_Rect whole{0, 0, key.width, key.height};
   if (!ReadBack(texture, stretched ? key.src : whole, key.width, key.height, format, s.pixels)) {
-    s.pixels.clear();
-    s.pixels.shrink_to_fit();
     return nullptr;
   }
   s.format = format;
+  s.lastUsedFrame = frame;
   bytes_ += static_cast<int64_t>(s.pixels.size() * 4);
-  return &s;
+  return &sources_.emplace(key, std::move(s)).first->second;
 }
 
 SDL_Surface* SoftwareTurnedCopies::ScratchFor(Uint32 format, bool tinted, bool faded, int width,

@@ -10,6 +10,8 @@
 
 #include <SDL.h>
 
+#include "engine/render/drawn_again.h"
+
 namespace engine {
 
 class SoftwareTurnedCopies {
@@ -67,7 +69,6 @@ class SoftwareTurnedCopies {
     std::vector<uint32_t> pixels;
     Uint32 format = 0;
     int64_t lastUsedFrame = 0;
-    int drawnAgain = 0;
   };
   /// A surface over the shared turn memory, for one pixel order and one set
   /// of blit options (changing a surface's options costs SDL an allocation).
@@ -85,6 +86,7 @@ class SoftwareTurnedCopies {
 
   SDL_Renderer* sdl_;
   std::unordered_map<Key, Source, KeyHash> sources_;
+  RecentDraws<Key> recent_;
   int64_t bytes_ = 0;
   std::vector<uint32_t> turnMemory_;
   int scratchWidth_ = 0, scratchHeight_ = 0;
