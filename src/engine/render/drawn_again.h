@@ -8,9 +8,11 @@
 
 namespace engine {
 
-/// Remembers the last few sizes drawn without a copy of their own, in a
-/// fixed ring (a piece growing in passes through a new size every frame:
-/// none of them costs an allocation).
+/// Remembers the last sizes drawn without a copy of their own, in a fixed
+/// ring (a piece growing in passes through a new size every frame: none of
+/// them costs an allocation). The ring holds more than a screen draws at
+/// once, or a screen of scaled art would push each size out before it came
+/// back.
 template <typename Key>
 class RecentDraws {
  public:
@@ -37,7 +39,7 @@ class RecentDraws {
     int64_t frame = 0;
     bool used = false;
   };
-  std::array<Entry, 32> entries_{};
+  std::array<Entry, 256> entries_{};
   size_t next_ = 0;
 };
 
