@@ -59,7 +59,9 @@ void Engine::RunFrame(double unscaledSeconds) {
   time.time += dt * time.timeScale;
 
   // 1. Events.
-  for (EngineSystem* s : systems_) s->PollEvents(*this);
+  for (EngineSystem* s : systems_) {
+    if (!(s->skipped_ & EngineSystem::kSkipsPollEvents)) s->PollEvents(*this);
+  }
 
   // 2. Fixed steps, as many as the scaled time owes.
   Scene* scene = scenes.activeScene();
@@ -70,7 +72,9 @@ void Engine::RunFrame(double unscaledSeconds) {
     fixedAccumulator_ -= time.fixedDeltaTime;
     time.deltaTime = time.fixedDeltaTime;
     if ((scene = scenes.activeScene())) scene->RunFixedUpdate();
-    for (EngineSystem* s : systems_) s->FixedStep(*this, time.fixedDeltaTime);
+    for (EngineSystem* s : systems_) {
+      if (!(s->skipped_ & EngineSystem::kSkipsFixedStep)) s->FixedStep(*this, time.fixedDeltaTime);
+    }
   }
   time.deltaTime = frameDelta;
 
@@ -85,7 +89,9 @@ void Engine::RunFrame(double unscaledSeconds) {
 
   // 5. LateUpdate, then drawing.
   if ((scene = scenes.activeScene())) scene->RunLateUpdate();
-  for (EngineSystem* s : systems_) s->Render(*this);
+  for (EngineSystem* s : systems_) {
+    if (!(s->skipped_ & EngineSystem::kSkipsRender)) s->Render(*this);
+  }
 
   // 6. Destruction, then a scene change.
   if ((scene = scenes.activeScene())) scene->FlushDestroyed();

@@ -18,19 +18,27 @@ namespace engine {
 
 class Engine;
 
-/// A part of the platform that takes its turn in the frame.
+/// A part of the platform that takes its turn in the frame. A system
+/// overrides the turns it takes; the base's empty turn, called once, tells
+/// the engine to skip that turn of this system from then on, so an override
+/// never calls the base's PollEvents, FixedStep or Render.
 class EngineSystem {
  public:
   virtual ~EngineSystem() = default;
   /// Frame step 1: turn pending device events into calls on behaviours.
-  virtual void PollEvents(Engine& /*engine*/) {}
+  virtual void PollEvents(Engine& /*engine*/) { skipped_ |= kSkipsPollEvents; }
   /// Frame step 2, once per fixed step after FixedUpdate: advance the
   /// simulation by `dt` and deliver what it reported.
-  virtual void FixedStep(Engine& /*engine*/, float /*dt*/) {}
+  virtual void FixedStep(Engine& /*engine*/, float /*dt*/) { skipped_ |= kSkipsFixedStep; }
   /// Frame step 5, after LateUpdate: draw and present.
-  virtual void Render(Engine& /*engine*/) {}
+  virtual void Render(Engine& /*engine*/) { skipped_ |= kSkipsRender; }
   /// Before the active scene is torn down for another.
   virtual void OnSceneUnloading(Engine& /*engine*/, Scene& /*scene*/) {}
+
+ private:
+  friend class Engine;
+  enum : uint8_t { kSkipsPollEvents = 1, kSkipsFixedStep = 2, kSkipsRender = 4 };
+  uint8_t skipped_ = 0;
 };
 
 struct EngineOptions {
