@@ -73,7 +73,8 @@ TEST_F(FaderTest, AFadingChangeCoversTheScreenBeforeTheNextSceneLoadsAndUncovers
 
   // The new scene starts covered and its own fader takes the cover away.
   ASSERT_EQ(world.scene().name(), "Main");
-  ASSERT_NE(fader(), oldFader);
+  // The new scene's own fader (it may stand where the old one stood).
+  ASSERT_EQ(fader()->gameObject().name(), "MainFader");
   EXPECT_TRUE(overlay()->enabled());
   world.Frames(1);
   EXPECT_EQ(fader()->anim->currentStateName(), "FadingIn");

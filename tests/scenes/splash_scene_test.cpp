@@ -179,10 +179,14 @@ TEST_F(HomeSettingsTest, HomeControllerOpensSettingsPlaysTheClickAndPlayLoadsThe
   Frames(40);
   EXPECT_FALSE(DialogController::instance->IsDialogShowing());
 
-  const auto* mainBefore = engine_->scenes.activeScene();
+  // Loaded afresh, no fade. (Counted by the load itself: a new scene may
+  // well take the old one's address.)
+  int loads = 0;
+  const int token = engine_->scenes.AddLoadedListener([&loads](engine::Scene&) { ++loads; });
   home->OnClick(HomeController::PLAY);
   Frames(2);
-  EXPECT_NE(engine_->scenes.activeScene(), mainBefore);  // loaded afresh, no fade
+  engine_->scenes.RemoveLoadedListener(token);
+  EXPECT_EQ(loads, 1);
   EXPECT_EQ(engine_->scenes.activeScene()->buildIndex(), 1);
 }
 
