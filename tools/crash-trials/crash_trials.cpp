@@ -74,6 +74,9 @@ void Tell(int fd, Report report) {
   for (int n = 0; n < kMaxNumbersPerTrial; ++n) {
     settings->SetInt(SettingKey(trial, n), SettingValue(trial, n));
     Tell(fd, {Report::kSetting, trial, n});
+    // The game's save points fold the log into the file on a thread of
+    // their own: kills land in the middle of those too.
+    if (n % 16 == 15) settings->Save();
     if (n % 4 == 0) {
       const std::string counter = CounterText(trial, n);
       if (credentials.Set({{kCounter, counter}, {kCheck, CheckText(counter)}})) {
