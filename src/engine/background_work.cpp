@@ -41,6 +41,7 @@ BackgroundWork::BackgroundWork(int threads) {
   threads = -1;  // a page built without threads cannot start one
 #endif
   const int cores = UsableCores();
+  cores_ = cores;
   if (threads == 0) threads = std::clamp(cores - 1, 1, 7);
   for (int i = 0; i < threads; ++i) {
     workers_.emplace_back([this] {

@@ -97,6 +97,10 @@ class BackgroundWork {
     return job;
   }
   int threads() const { return static_cast<int>(workers_.size()); }
+  /// Whether the workers have cores of their own to run on beside the
+  /// posting thread. On a single core they can only take turns with it, in
+  /// slices of several milliseconds taken out of its frames.
+  bool runsBeside() const { return !workers_.empty() && cores_ > 1; }
   /// Blocks until every queued job has been run or claimed (tests, benchmarks).
   void WaitIdle();
 
@@ -110,6 +114,7 @@ class BackgroundWork {
   std::deque<std::shared_ptr<BackgroundJobBase>> queue_;
   int busy_ = 0;
   bool stopping_ = false;
+  int cores_ = 1;
   std::vector<std::thread> workers_;
 };
 

@@ -102,7 +102,10 @@ bool GameServices::Init(const GameServicesOptions& options, std::string* error) 
     renderer_.reset();
     return false;
   }
-  AddGeneratedSprites(renderer_->sprites(), work_.get());
+  // Art made ahead pays off only beside the frame: on a single core a
+  // worker would take its turns out of the frames, a slice of milliseconds
+  // at a time, so each picture is made where it is first needed instead.
+  AddGeneratedSprites(renderer_->sprites(), work_->runsBeside() ? work_.get() : nullptr);
 
   const std::filesystem::path dir(dataDir_);
   settings_ = platform::SettingsStore::Open((dir / kSettingsFileName).string());

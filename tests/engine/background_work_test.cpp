@@ -2,6 +2,10 @@
 // held up for long by a worker, and a pool going away leaves every job takeable.
 #include <gtest/gtest.h>
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -85,3 +89,34 @@ TEST(BackgroundWork, AStuckWorkerDoesNotHoldTheTakerUp) {
 }
 
 }  // namespace
+
+#if defined(__linux__)
+// Workers run beside the frame only where there is a core to spare: on a
+// single core they would take their turns out of its frames.
+TEST(BackgroundWork, WorkersRunBesideTheCallerOnlyWithACoreToSpare) {
+  cpu_set_t all;
+  ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+  if (CPU_COUNT(&all) < 2) GTEST_SKIP() << "this machine lends a single core";
+  int first = 0;
+  while (!CPU_ISSET(first, &all)) ++first;
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  CPU_SET(first, &one);
+  ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+  bool besideOnOne = true;
+  int threadsOnOne = 0;
+  {
+    engine::BackgroundWork work;
+    besideOnOne = work.runsBeside();
+    threadsOnOne = work.threads();
+  }
+  ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
+  EXPECT_FALSE(besideOnOne);
+  EXPECT_GE(threadsOnOne, 1);  // still there for what must not wait (sounds)
+
+  engine::BackgroundWork work;
+  EXPECT_TRUE(work.runsBeside());
+  engine::BackgroundWork none(-1);
+  EXPECT_FALSE(none.runsBeside());
+}
+#endif
