@@ -4,9 +4,9 @@
 #include <sched.h>
 
 #include <atomic>
-#include <condition_variable>
-#include <mutex>
 #include <thread>
+
+#include "engine/wake_signal.h"
 
 namespace platform {
 
@@ -33,16 +33,8 @@ struct ConnectivityProbe::State {
   bool ok = false;
   std::string error;
 
-  std::mutex mutex;
-  std::condition_variable wake;
-  bool asked = false;     // a probe to send (guarded by mutex)
-  bool stopping = false;  // guarded by mutex
+  engine::WakeSignal signal;  // asked: a probe to send
   std::thread worker;
-
-  bool Stopping() {
-    std::lock_guard<std::mutex> lock(mutex);
-    return stopping;
-  }
 
   void Run() {
     // A batch thread never takes the processor from the frame when it wakes:
@@ -50,17 +42,11 @@ struct ConnectivityProbe::State {
     sched_param param{};
     pthread_setschedparam(pthread_self(), SCHED_BATCH, &param);
     HttpClient client(options);
-    for (;;) {
-      {
-        std::unique_lock<std::mutex> lock(mutex);
-        wake.wait(lock, [this] { return asked || stopping; });
-        if (stopping) return;
-        asked = false;
-      }
+    while (signal.WaitForTurn(false)) {
       std::shared_ptr<HttpRequest> request = client.Get(url);
       for (;;) {
         client.Poll();
-        if (request->done() || Stopping()) break;
+        if (request->done() || signal.stopping()) break;
         client.WaitForActivity(kWaitMilliseconds);
       }
       if (!request->done()) return;  // closing: the request ends with the client
@@ -77,11 +63,7 @@ ConnectivityProbe::ConnectivityProbe(HttpClient& http, std::string url)
 }
 
 ConnectivityProbe::~ConnectivityProbe() {
-  {
-    std::lock_guard<std::mutex> lock(state_->mutex);
-    state_->stopping = true;
-  }
-  state_->wake.notify_one();
+  state_->signal.Stop();
   state_->worker.join();
 }
 
@@ -89,11 +71,7 @@ void ConnectivityProbe::Start() {
   State& s = *state_;
   if (s.phase.load(std::memory_order_acquire) != kIdle) return;
   s.phase.store(kOut, std::memory_order_relaxed);
-  {
-    std::lock_guard<std::mutex> lock(s.mutex);
-    s.asked = true;
-  }
-  s.wake.notify_one();
+  s.signal.Ask();
 }
 
 bool ConnectivityProbe::out() const {

@@ -2,9 +2,9 @@
 
 #include <sqlite3.h>
 
-#include <condition_variable>
-#include <mutex>
 #include <thread>
+
+#include "engine/wake_signal.h"
 
 namespace platform {
 
@@ -12,10 +12,7 @@ struct LogCheckpointer::State {
   explicit State(std::string p) : path(std::move(p)) {}
 
   const std::string path;
-  std::mutex mutex;
-  std::condition_variable wake;
-  bool wanted = false;    // guarded by mutex
-  bool stopping = false;  // guarded by mutex
+  engine::WakeSignal signal;  // asked: a pass to make
   std::thread worker;
 
   // A connection only knows the file keeps a log once it has read it.
@@ -31,13 +28,8 @@ struct LogCheckpointer::State {
 
   void Run() {
     sqlite3* db = nullptr;
-    for (;;) {
-      {
-        std::unique_lock<std::mutex> lock(mutex);
-        wake.wait(lock, [this] { return wanted || stopping; });
-        if (!wanted) break;  // stopping, with nothing left to do
-        wanted = false;
-      }
+    // A pass asked for before the store closes is still made.
+    while (signal.WaitForTurn(true)) {
       // Its own connection: SQLite lets one connection fold the log while
       // another writes. It never creates the file; one that cannot be opened
       // is tried again at the next request.
@@ -56,20 +48,12 @@ LogCheckpointer::LogCheckpointer(sqlite3* /*db*/, std::string path)
 }
 
 LogCheckpointer::~LogCheckpointer() {
-  {
-    std::lock_guard<std::mutex> lock(state_->mutex);
-    state_->stopping = true;
-  }
-  state_->wake.notify_one();
+  state_->signal.Stop();
   state_->worker.join();
 }
 
 void LogCheckpointer::Request() {
-  {
-    std::lock_guard<std::mutex> lock(state_->mutex);
-    state_->wanted = true;
-  }
-  state_->wake.notify_one();
+  state_->signal.Ask();
 }
 
 }  // namespace platform
