@@ -179,20 +179,35 @@ std::string Reason(int spawnBefore, int spawnAfter, MainController::GameState be
   return "other";
 }
 
+/// What a frame did besides its usual work, as the renderer and the game's
+/// state tell: to see which work the slowest frames share.
+struct FrameWork {
+  bool uploaded = false;  // a picture was uploaded (first shown or made again)
+  bool painted = false;   // a label was painted
+  bool spawned = false;   // a new obstacle group was placed
+  bool stateChanged = false;
+};
+
 struct Phase {
   std::vector<double> costs;
   std::vector<long long> allocations;
+  std::vector<FrameWork> work;
   std::map<std::string, std::pair<int, long long>> allocatingFrames;  // reason -> frames, allocs
 };
 
 /// Runs `frames` bot-played frames, each timed around RunFrame.
-void Play(engine::Engine& engine, engine::ManualClock& wall, int frames, Phase& phase) {
+/// `stats`, when given, is the renderer's: each frame's uploads and paints.
+void Play(engine::Engine& engine, engine::ManualClock& wall, int frames, Phase& phase,
+          const engine::RenderStats* stats = nullptr) {
   phase.costs.reserve(phase.costs.size() + static_cast<size_t>(frames));
   phase.allocations.reserve(phase.allocations.size() + static_cast<size_t>(frames));
+  phase.work.reserve(phase.work.size() + static_cast<size_t>(frames));
   for (int i = 0; i < frames && !engine.app.quitRequested(); ++i) {
     MainController* mc = MainController::instance;
     const int spawnBefore = mc ? mc->spawnLevel : 0;
     const auto stateBefore = MainController::gameState;
+    const long long uploadsBefore = stats ? stats->textureUploads : 0;
+    const long long paintsBefore = stats ? stats->textRasterizations : 0;
     const long long allocBefore = gAllocations.load();
     const double start = gClock.NowSeconds();
     engine.RunFrame(engine::kHeadlessFrameSeconds);
@@ -201,8 +216,14 @@ void Play(engine::Engine& engine, engine::ManualClock& wall, int frames, Phase& 
     const long long allocs = gAllocations.load() - allocBefore;
     phase.costs.push_back(cost);
     phase.allocations.push_back(allocs);
+    mc = MainController::instance;
+    FrameWork work;
+    work.uploaded = stats && stats->textureUploads != uploadsBefore;
+    work.painted = stats && stats->textRasterizations != paintsBefore;
+    work.spawned = (mc ? mc->spawnLevel : 0) != spawnBefore;
+    work.stateChanged = MainController::gameState != stateBefore;
+    phase.work.push_back(work);
     if (allocs > 0) {
-      mc = MainController::instance;
       auto& entry = phase.allocatingFrames[Reason(spawnBefore, mc ? mc->spawnLevel : 0, stateBefore,
                                                   MainController::gameState)];
       entry.first += 1;
@@ -229,6 +250,35 @@ void PrintAllocating(const char* name, const Phase& phase) {
   for (const auto& [reason, counts] : phase.allocatingFrames) {
     std::printf("  %-12s %-40s %6d frames, %8lld allocations\n", name, reason.c_str(), counts.first,
                 counts.second);
+  }
+}
+
+/// The frames above the 99th percentile, by the work they did.
+void PrintSlowest(const Phase& phase) {
+  std::vector<double> costs = phase.costs;
+  const double p99 = app::Percentile(costs, 99);
+  std::map<std::string, std::pair<int, double>> byWork;  // work -> frames, summed ms
+  int slow = 0;
+  for (size_t i = 0; i < phase.costs.size() && i < phase.work.size(); ++i) {
+    if (phase.costs[i] <= p99) continue;
+    ++slow;
+    const FrameWork& w = phase.work[i];
+    std::string what;
+    if (w.stateChanged) what += "state change, ";
+    if (w.spawned) what += "new obstacle group, ";
+    if (w.uploaded) what += "picture upload, ";
+    if (w.painted) what += "label paint, ";
+    if (phase.allocations[i] > 0) what += "allocation, ";
+    what = what.empty() ? "none of these" : what.substr(0, what.size() - 2);
+    auto& entry = byWork[what];
+    entry.first += 1;
+    entry.second += phase.costs[i] * 1000.0;
+  }
+  std::printf("\nThe %d drawn frames above the 99th percentile (%.3f ms), by what they did:\n",
+              slow, p99 * 1000.0);
+  for (const auto& [what, entry] : byWork) {
+    std::printf("  %-60s %6d frames, mean %.3f ms\n", what.c_str(), entry.first,
+                entry.second / entry.first);
   }
 }
 
@@ -402,10 +452,11 @@ int main(int argc, char** argv) {
   Phase drawn;
   const int drawnFrames = static_cast<int>(minutes * 60.0 * 60.0);
   const engine::RenderStats statsBefore = services->renderer().stats();
-  Play(engine, wall, drawnFrames, drawn);
+  Play(engine, wall, drawnFrames, drawn, &services->renderer().stats());
   const engine::RenderStats& statsAfter = services->renderer().stats();
   const long long uploadsWhileDrawn = statsAfter.textureUploads - statsBefore.textureUploads;
   const long long paintsWhileDrawn = statsAfter.textRasterizations - statsBefore.textRasterizations;
+  const long long fillsWhileDrawn = statsAfter.backgroundFills - statsBefore.backgroundFills;
   const long rss = StatusKilobytes("VmRSS");
   // The process's own memory, and the pages of the program and its libraries
   // (shared with every other process that maps them).
@@ -484,6 +535,7 @@ int main(int argc, char** argv) {
   PrintAllocating("sim-only", simulated);
   std::printf("  (of the sim-only allocations, %lld were made by the bot itself)\n",
               botAllocations);
+  PrintSlowest(drawn);
 
   std::vector<double> drawnCosts = drawn.costs;
   std::vector<double> allocs(drawn.allocations.begin(), drawn.allocations.end());
@@ -517,8 +569,9 @@ int main(int argc, char** argv) {
       startupMs, game.c_str(), exitMs);
   std::printf("load average             %s\n", load.c_str());
   std::printf(
-      "While drawing: %lld pictures uploaded (first shown or made again), %lld labels painted\n",
-      uploadsWhileDrawn, paintsWhileDrawn);
+      "While drawing: %lld pictures uploaded (first shown or made again), %lld labels painted, "
+      "%lld backgrounds filled\n",
+      uploadsWhileDrawn, paintsWhileDrawn, fillsWhileDrawn);
   std::printf("Process start to first drawn frame in this benchmark: %.1f ms\n",
               firstFrame * 1000.0);
   std::printf(

@@ -146,6 +146,13 @@ bool DrawContext::IsOpaque(const Sprite& sprite) {
   return SheetOf(sprite)->opaque;
 }
 
+bool DrawContext::OpaqueOnScreen(const Sprite& sprite, const ScreenRect& dst) {
+  if (CopyMissesArea(dst, 0, {}, 0, 0, viewport_.screenWidth, viewport_.screenHeight)) {
+    return false;
+  }
+  return IsOpaque(sprite);
+}
+
 SDL_Texture* DrawContext::ScaledCopy(const Sprite& sprite, const SheetTexture& sheet,
                                      const PixelRect& src, int drawnWidth, int drawnHeight) {
   const bool opaque = sheet.opaque;

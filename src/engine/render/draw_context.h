@@ -63,6 +63,10 @@ class DrawContext {
   SDL_Texture* TextureOf(const Sprite& sprite);
   /// Whether every pixel of `sprite`'s sheet is fully opaque (uploads it).
   bool IsOpaque(const Sprite& sprite);
+  /// Whether an unturned copy of the whole `sprite` at `dst` paints opaque
+  /// pixels on the screen. Off the screen it covers nothing, and its texture
+  /// is not asked for.
+  bool OpaqueOnScreen(const Sprite& sprite, const ScreenRect& dst);
 
   /// Solid rectangle in canvas units.
   void FillCanvasRect(const Rect& canvas, Color color);

@@ -95,4 +95,14 @@ void Image::Draw(DrawContext& context) {
   context.DrawSpriteRegion(*sprite, src, dst, tint, type == Type::kSimple ? angle : 0, pivotPx);
 }
 
+bool Image::OpaqueScreenRect(DrawContext& context, DrawContext::ScreenRect& out) {
+  auto* rt = gameObject().GetComponent<RectTransform>();
+  if (!rt || !sprite || type != Type::kSimple || preserveAspect || transform().rotation() != 0 ||
+      DrawColor().a < 1) {
+    return false;
+  }
+  out = context.ToScreen(rt->WorldRect());
+  return out.w > 0 && out.h > 0 && context.OpaqueOnScreen(*sprite, out);
+}
+
 }  // namespace engine

@@ -4,6 +4,7 @@
 // horizontally to `fillAmount`.
 #include <memory>
 
+#include "engine/render/draw_context.h"
 #include "engine/render/graphic.h"
 #include "engine/render/sprite.h"
 
@@ -23,6 +24,9 @@ class Image : public Graphic {
   FillOrigin fillOrigin = FillOrigin::kLeft;
 
   void Draw(DrawContext& context) override;
+  /// Where a simple, unturned, untinted picture of opaque art covers the
+  /// screen; false for every other image.
+  bool OpaqueScreenRect(DrawContext& context, DrawContext::ScreenRect& out);
 };
 
 }  // namespace engine

@@ -14,6 +14,9 @@ struct RenderStats {
   /// Bytes of pixels held in textures now: pictures, their stretched copies
   /// and labels.
   int64_t textureBytes = 0;
+  /// Frames whose background was filled: opaque art left some of the canvas
+  /// uncovered.
+  int64_t backgroundFills = 0;
   /// Graphics drawn in the last frame.
   int lastFrameDraws = 0;
 };

@@ -230,9 +230,9 @@ bool Renderer::WorldCoversArea(const SDL_Rect& area) {
   std::vector<std::pair<int, int>>& rows = coveredRows_;
   rows.clear();
   const bool exact = context_->software();
-  for (WorldGraphic* g : worldList_) {
-    DrawContext::ScreenRect r;
-    if (!g->OpaqueScreenRect(*context_, r)) continue;
+  opaqueRects_.clear();
+  for (WorldGraphic* g : worldList_) g->AddOpaqueScreenRects(*context_, opaqueRects_);
+  for (const DrawContext::ScreenRect& r : opaqueRects_) {
     int x0, y0, x1, y1;
     if (exact) {
       // The software renderer draws whole pixels, cutting toward zero.
@@ -290,6 +290,7 @@ void Renderer::DrawScene(const Scene* scene) {
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(sdl_, Channel(bg.r), Channel(bg.g), Channel(bg.b), 255);
     SDL_RenderFillRectF(sdl_, &area);
+    ++context_->stats().backgroundFills;
   }
   SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
 

@@ -13,6 +13,7 @@
 
 #include "engine/engine.h"
 #include "engine/render/camera.h"
+#include "engine/render/draw_context.h"
 #include "engine/render/graphic.h"
 #include "engine/render/render_stats.h"
 #include "engine/render/sprite.h"
@@ -132,6 +133,7 @@ class Renderer : public EngineSystem {
   mutable size_t passCount_ = 0;
   std::vector<WorldGraphic*> worldList_;
   std::vector<CanvasItem> canvasList_;
+  std::vector<DrawContext::ScreenRect> opaqueRects_;
   std::vector<std::pair<int, int>> coveredRows_;
 };
 

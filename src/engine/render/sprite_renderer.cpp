@@ -40,13 +40,11 @@ void SpriteRenderer::Draw(DrawContext& context) {
                            p.pivotPx, p.flipX, p.flipY);
 }
 
-bool SpriteRenderer::OpaqueScreenRect(DrawContext& context, DrawContext::ScreenRect& out) {
-  if (!sprite || transform().rotation() != 0 || DrawColor().a < 1) return false;
-  out = PlaceOnScreen(context).dst;
-  // Off the screen it covers nothing, and its texture is not needed.
-  const Viewport& view = context.viewport();
-  if (CopyMissesArea(out, 0, {}, 0, 0, view.screenWidth, view.screenHeight)) return false;
-  return context.IsOpaque(*sprite);
+void SpriteRenderer::AddOpaqueScreenRects(DrawContext& context,
+                                          std::vector<DrawContext::ScreenRect>& out) {
+  if (!sprite || transform().rotation() != 0 || DrawColor().a < 1) return;
+  const DrawContext::ScreenRect dst = PlaceOnScreen(context).dst;
+  if (context.OpaqueOnScreen(*sprite, dst)) out.push_back(dst);
 }
 
 }  // namespace engine

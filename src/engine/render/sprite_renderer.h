@@ -17,7 +17,8 @@ class SpriteRenderer : public WorldGraphic {
   /// The sprite's rectangle in world units (unrotated), or an empty rect.
   Rect WorldBounds() const;
   void Draw(DrawContext& context) override;
-  bool OpaqueScreenRect(DrawContext& context, DrawContext::ScreenRect& out) override;
+  void AddOpaqueScreenRects(DrawContext& context,
+                            std::vector<DrawContext::ScreenRect>& out) override;
 
  private:
   struct Placement {

@@ -3,6 +3,7 @@
 // World graphics draw before every canvas, in ascending sortingOrder and, at
 // equal order, in the order they were created.
 #include <cstdint>
+#include <vector>
 
 #include "engine/render/draw_context.h"
 #include "engine/render/graphic.h"
@@ -15,12 +16,11 @@ class WorldGraphic : public Graphic {
   int sortingOrder = 0;
   /// Creation order, the tie-break between equal sorting orders.
   uint64_t creationIndex() const { return creationIndex_; }
-  /// Where this graphic paints every pixel fully opaque, in screen pixels;
-  /// false when it paints none for sure. The renderer skips filling what
-  /// such graphics cover.
-  virtual bool OpaqueScreenRect(DrawContext& /*context*/, DrawContext::ScreenRect& /*out*/) {
-    return false;
-  }
+  /// Appends the rectangles, in screen pixels, where this graphic paints
+  /// every pixel fully opaque; none where that is not sure. The renderer
+  /// skips filling the background where such graphics cover it.
+  virtual void AddOpaqueScreenRects(DrawContext& /*context*/,
+                                    std::vector<DrawContext::ScreenRect>& /*out*/) {}
 
  private:
   uint64_t creationIndex_;

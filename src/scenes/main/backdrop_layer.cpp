@@ -7,25 +7,22 @@
 
 namespace scenes {
 
-void BackdropLayer::Draw(engine::DrawContext& context) {
-  FillBelowLowestTile(context);
-  for (engine::Transform* child : transform().children()) DrawTree(child->gameObject(), context);
-}
-
 // Parents before children and earlier siblings first, as a canvas draws.
-void BackdropLayer::DrawTree(engine::GameObject& object, engine::DrawContext& context) {
+template <class Visit>
+void BackdropLayer::ForEachGraphic(engine::GameObject& object, Visit&& visit) {
   if (!object.activeInHierarchy()) return;
   for (const auto& b : object.behaviours()) {
     auto* g = dynamic_cast<engine::Graphic*>(b.get());
     if (!g || !g->isActiveAndEnabled() || dynamic_cast<engine::WorldGraphic*>(g)) continue;
-    g->Draw(context);
+    visit(*g);
   }
   for (engine::Transform* child : object.transform().children()) {
-    DrawTree(child->gameObject(), context);
+    ForEachGraphic(child->gameObject(), visit);
   }
 }
 
-void BackdropLayer::FillBelowLowestTile(engine::DrawContext& context) {
+template <class Visit>
+void BackdropLayer::ForEachCopyBelowLowestTile(Visit&& visit) {
   if (!tileRegion) return;
   engine::RectTransform* lowest = nullptr;
   engine::Image* picture = nullptr;
@@ -43,13 +40,34 @@ void BackdropLayer::FillBelowLowestTile(engine::DrawContext& context) {
   const float screenBottom = engine::RectTransform::CanvasRect().y;
   const float height = lowest->size().y;
   if (height <= 0 || lowest->WorldRect().y <= screenBottom) return;
-  // Draw the picture again one tile height lower, as often as the gap needs.
+  // The picture again one tile height lower, as often as the gap needs.
   const engine::Vec2 placed = lowest->anchoredPosition;
   while (lowest->WorldRect().y > screenBottom) {
     lowest->anchoredPosition.y -= height;
-    picture->Draw(context);
+    visit(*picture);
   }
   lowest->anchoredPosition = placed;
+}
+
+void BackdropLayer::Draw(engine::DrawContext& context) {
+  ForEachCopyBelowLowestTile([&](engine::Image& picture) { picture.Draw(context); });
+  for (engine::Transform* child : transform().children()) {
+    ForEachGraphic(child->gameObject(), [&](engine::Graphic& g) { g.Draw(context); });
+  }
+}
+
+void BackdropLayer::AddOpaqueScreenRects(engine::DrawContext& context,
+                                         std::vector<engine::DrawContext::ScreenRect>& out) {
+  engine::DrawContext::ScreenRect r;
+  auto add = [&](engine::Image& picture) {
+    if (picture.OpaqueScreenRect(context, r)) out.push_back(r);
+  };
+  ForEachCopyBelowLowestTile(add);
+  for (engine::Transform* child : transform().children()) {
+    ForEachGraphic(child->gameObject(), [&](engine::Graphic& g) {
+      if (auto* image = dynamic_cast<engine::Image*>(&g)) add(*image);
+    });
+  }
 }
 
 }  // namespace scenes

@@ -3,7 +3,14 @@
 // and level numbers) as one world graphic, so it lies behind the rocket, the
 // shield and the obstacles instead of over them. The tree must not be under
 // a Canvas, or the canvas pass would draw it a second time on top.
+#include <vector>
+
 #include "engine/render/world_graphic.h"
+
+namespace engine {
+class Graphic;
+class Image;
+}  // namespace engine
 
 namespace scenes {
 
@@ -17,10 +24,19 @@ class BackdropLayer : public engine::WorldGraphic {
   engine::Transform* tileRegion = nullptr;
 
   void Draw(engine::DrawContext& context) override;
+  /// The opaque tile pictures, those drawn again below the lowest included:
+  /// where they cover the screen the background is not filled under them.
+  void AddOpaqueScreenRects(engine::DrawContext& context,
+                            std::vector<engine::DrawContext::ScreenRect>& out) override;
 
  private:
-  void DrawTree(engine::GameObject& object, engine::DrawContext& context);
-  void FillBelowLowestTile(engine::DrawContext& context);
+  /// Calls `visit` with each active graphic of the tree, in drawing order.
+  template <class Visit>
+  void ForEachGraphic(engine::GameObject& object, Visit&& visit);
+  /// Calls `visit` with the lowest tile's picture placed at each copy that
+  /// fills the gap below it, if any.
+  template <class Visit>
+  void ForEachCopyBelowLowestTile(Visit&& visit);
 };
 
 }  // namespace scenes
