@@ -67,6 +67,16 @@ F Real(const char* name) {
 
 #define BENCH_REAL(name) static const auto real = bench::Real<decltype(&::name)>(#name)
 
+inline void RecordCopy(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect* src, const SDL_FRect* dst) {
+  if (!gDrawRecording.recording) return;
+  DrawCall c{DrawCall::kCopy, r, t};
+  c.hasSrc = src != nullptr;
+  if (src) c.src = *src;
+  c.hasDst = dst != nullptr;
+  if (dst) c.dst = *dst;
+  gDrawRecording.calls.push_back(c);
+}
+
 }  // namespace bench
 
 extern "C" {
@@ -92,14 +102,7 @@ int SDL_RenderFillRectF(SDL_Renderer* r, const SDL_FRect* rect) {
 
 int SDL_RenderCopyF(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect* src, const SDL_FRect* dst) {
   BENCH_REAL(SDL_RenderCopyF);
-  if (bench::gDrawRecording.recording) {
-    bench::DrawCall c{bench::DrawCall::kCopy, r, t};
-    c.hasSrc = src != nullptr;
-    if (src) c.src = *src;
-    c.hasDst = dst != nullptr;
-    if (dst) c.dst = *dst;
-    bench::gDrawRecording.calls.push_back(c);
-  }
+  bench::RecordCopy(r, t, src, dst);
   return real(r, t, src, dst);
 }
 
@@ -129,12 +132,13 @@ inline void RecordGeometry(SDL_Renderer* r, SDL_Texture* t, const SDL_Vertex* ve
   gDrawRecording.calls.push_back(c);
 }
 
-// Blended shapes and turned copies the game draws into the software
+// Blended shapes, plain copies and turned copies the game draws into the software
 // renderer's surface itself are recorded as the SDL calls they stand for.
 inline const bool kSoftwareDrawsRecorded = [] {
   engine::gSoftwareDrawObserver.triangles = [](SDL_Renderer* r, const SDL_Vertex* v, int count) {
     RecordGeometry(r, nullptr, v, count);
   };
+  engine::gSoftwareDrawObserver.copy = &RecordCopy;
   engine::gSoftwareDrawObserver.turnedCopy = &RecordCopyEx;
   return true;
 }();

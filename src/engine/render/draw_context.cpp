@@ -8,6 +8,7 @@
 #include "engine/log.h"
 #include "engine/rect_transform.h"
 #include "engine/render/font_cache.h"
+#include "engine/render/software_opaque_copy.h"
 #include "engine/render/software_triangles.h"
 
 namespace engine {
@@ -268,13 +269,15 @@ void DrawContext::DrawSpriteRegion(const Sprite& sprite, const PixelRect& src,
   }
   const Uint8 alpha = Channel(tint.a);
   // Opaque art at full alpha replaces what lies under it: nothing to blend.
-  SDL_SetTextureBlendMode(tex,
-                          sheet->opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  const bool unblended = sheet->opaque && alpha == 255;
+  SDL_SetTextureBlendMode(tex, unblended ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetTextureColorMod(tex, Channel(tint.r), Channel(tint.g), Channel(tint.b));
   SDL_SetTextureAlphaMod(tex, alpha);
   SDL_FRect d{dst.x, dst.y, dst.w, dst.h};
   if (!turned) {
-    SDL_RenderCopyF(sdl_, tex, from, &d);
+    const bool copied = unblended && softwareTarget_ && !SDL_GetRenderTarget(sdl_) &&
+                        CopyOpaqueUnscaled(sdl_, softwareTarget_, tex, from, d);
+    if (!copied) SDL_RenderCopyF(sdl_, tex, from, &d);
   } else {
     SDL_FPoint center{pivot.x, pivot.y};
     const auto flips = static_cast<SDL_RendererFlip>(flip);

@@ -9,6 +9,9 @@
 namespace engine {
 
 struct SoftwareDrawObserver {
+  /// In place of SDL_RenderCopyF.
+  void (*copy)(SDL_Renderer* sdl, SDL_Texture* texture, const SDL_Rect* src,
+               const SDL_FRect* dst) = nullptr;
   /// In place of SDL_RenderGeometry without a texture or indices.
   void (*triangles)(SDL_Renderer* sdl, const SDL_Vertex* vertices, int count) = nullptr;
   /// In place of SDL_RenderCopyExF.
