@@ -96,4 +96,45 @@ TEST_F(IdlePixelsDrawn, APictureShownLateIsNotHeldMeanwhile) {
   EXPECT_TRUE(Near(Pixel(270, 480), 0, 0, 255));
 }
 
+// A picture whose texture was let go leaves it as a spare: the next opaque
+// picture of its size is written into it and shows its own pixels, and a
+// spare nobody asks for is let go in turn.
+TEST_F(IdlePixelsDrawn, ALetGoOpaqueTextureIsUsedAgainForThePictureOfItsSize) {
+  auto solid = [&](const char* name, uint8_t r, uint8_t g, uint8_t b) {
+    return renderer->sprites().AddLater(
+        name,
+        [=] {
+          return SheetPixels{100, 100, SolidPixels(100, 100, r, g, b)};
+        },
+        [=] { return SolidPixels(100, 100, r, g, b); }, 100.0f, {}, nullptr, nullptr);
+  };
+  const std::shared_ptr<Sprite> red = solid("red", 255, 0, 0);
+  const std::shared_ptr<Sprite> green = solid("green", 0, 255, 0);
+  GameObject *first = nullptr, *second = nullptr;
+  Load([&](Scene& s) {
+    first = s.CreateObject("First");
+    first->AddComponent<SpriteRenderer>()->sprite = red;
+    second = s.CreateObject("Second");
+    second->AddComponent<SpriteRenderer>()->sprite = green;
+    second->SetActive(false);
+  });
+  Frames(2);
+  EXPECT_TRUE(Near(Pixel(270, 480), 255, 0, 0));
+
+  // Not drawn for long, the red picture lets its texture go (and every copy
+  // made of it): the texture is kept as a spare.
+  first->SetActive(false);
+  Frames(800);
+  EXPECT_EQ(renderer->stats().textureBytes, static_cast<int64_t>(kSquareBytes));
+  second->SetActive(true);
+  Frames(1);
+  EXPECT_TRUE(Near(Pixel(270, 480), 0, 255, 0));
+  EXPECT_EQ(renderer->stats().textureBytes, static_cast<int64_t>(kSquareBytes));
+
+  // A spare is not kept for ever.
+  second->SetActive(false);
+  Frames(1600);
+  EXPECT_EQ(renderer->stats().textureBytes, 0);
+}
+
 }  // namespace

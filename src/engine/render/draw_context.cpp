@@ -25,6 +25,8 @@ constexpr int64_t kSweepEveryFrames = 120;
 // Pictures that can be made again give their texture back after this many
 // frames unused.
 constexpr int64_t kSheetEvictFrames = 600;
+// Spare textures kept for pictures of their size (two tiles' worth).
+constexpr size_t kSpareTextures = 2;
 
 int64_t PixelBytes(int width, int height) {
   return static_cast<int64_t>(width) * height * 4;
@@ -45,6 +47,7 @@ DrawContext::DrawContext(SDL_Renderer* sdl, FontCache& fonts, SDL_Surface* surfa
 
 DrawContext::~DrawContext() {
   for (auto& [id, s] : sheets_) SDL_DestroyTexture(s.texture);
+  for (SpareTexture& s : spares_) SDL_DestroyTexture(s.texture);
   for (auto& [key, s] : scaled_) {
     if (s.texture) SDL_DestroyTexture(s.texture);
   }
@@ -72,14 +75,19 @@ namespace {
 /// kept in the target's own pixel format, so copying it to the screen is a
 /// plain copy. Art with transparency keeps its RGBA order: SDL's blender for
 /// the target's format rounds differently, and the edges would change.
+/// `spare`, when given, is a streaming texture of the target's format and
+/// this size to write opaque art into instead of a new one.
 SDL_Texture* UploadRgba(SDL_Renderer* sdl, int width, int height, const void* rgba, int pitch,
-                        bool opaque) {
+                        bool opaque, SDL_Texture* spare) {
   const Uint32 format = opaque ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGBA32;
   // Opaque art is written straight into the texture in its new order: no
   // buffer in between, and none of SDL's general converter's cost (a
   // full-screen tile made again must not cost a frame).
-  SDL_Texture* tex = SDL_CreateTexture(
-      sdl, format, opaque ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, width, height);
+  SDL_Texture* tex =
+      spare ? spare
+            : SDL_CreateTexture(sdl, format,
+                                opaque ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
+                                width, height);
   if (!tex) return nullptr;
   void* texels = nullptr;
   int texelPitch = 0;
@@ -102,6 +110,8 @@ SDL_Texture* UploadRgba(SDL_Renderer* sdl, int width, int height, const void* rg
   }
   SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+  SDL_SetTextureColorMod(tex, 255, 255, 255);
+  SDL_SetTextureAlphaMod(tex, 255);
   return tex;
 }
 
@@ -125,8 +135,9 @@ DrawContext::SheetTexture* DrawContext::SheetOf(const Sprite& sprite) {
   entry.lastUsedFrame = stats_.frames;
   entry.sheet = sprite.sharedSheet();
   entry.opaque = AllOpaque(sheet.pixels());
-  entry.texture = UploadRgba(sdl_, sheet.width(), sheet.height(), sheet.pixels().data(),
-                             sheet.width() * 4, entry.opaque);
+  entry.texture =
+      UploadRgba(sdl_, sheet.width(), sheet.height(), sheet.pixels().data(), sheet.width() * 4,
+                 entry.opaque, entry.opaque ? TakeSpare(sheet.width(), sheet.height()) : nullptr);
   if (entry.texture) entry.bytes = PixelBytes(sheet.width(), sheet.height());
   if (!entry.texture) {
     Log::Error("Cannot create a texture for sprite \"{}\": {}", sprite.name(), SDL_GetError());
@@ -137,6 +148,39 @@ DrawContext::SheetTexture* DrawContext::SheetOf(const Sprite& sprite) {
   // The texture is now the picture's one copy.
   sheet.ReleasePixels();
   return &entry;
+}
+
+SDL_Texture* DrawContext::TakeSpare(int width, int height) {
+  for (auto it = spares_.begin(); it != spares_.end(); ++it) {
+    if (it->width != width || it->height != height) continue;
+    SDL_Texture* texture = it->texture;
+    stats_.textureBytes -= it->bytes;
+    spares_.erase(it);
+    return texture;
+  }
+  return nullptr;
+}
+
+void DrawContext::LetGoOpaqueTexture(SDL_Texture* texture, int64_t bytes) {
+  SpareTexture spare{texture, 0, 0, stats_.frames, bytes};
+  int access = 0;
+  if (spares_.size() < kSpareTextures &&
+      SDL_QueryTexture(texture, nullptr, &access, &spare.width, &spare.height) == 0 &&
+      access == SDL_TEXTUREACCESS_STREAMING) {
+    spares_.push_back(spare);
+    return;
+  }
+  SDL_DestroyTexture(texture);
+  stats_.textureBytes -= bytes;
+}
+
+void DrawContext::DropOldSpares() {
+  std::erase_if(spares_, [this](const SpareTexture& s) {
+    if (stats_.frames - s.since <= kSheetEvictFrames) return false;
+    SDL_DestroyTexture(s.texture);
+    stats_.textureBytes -= s.bytes;
+    return true;
+  });
 }
 
 SDL_Texture* DrawContext::TextureOf(const Sprite& sprite) {
@@ -410,7 +454,9 @@ void DrawContext::EndFrame() {
     const bool idle =
         stats_.frames - it->second.lastUsedFrame > kSheetEvictFrames && sheet && sheet->canRemake();
     if (!sheet || idle) {
-      if (it->second.texture) {
+      if (it->second.texture && it->second.opaque) {
+        LetGoOpaqueTexture(it->second.texture, it->second.bytes);
+      } else if (it->second.texture) {
         SDL_DestroyTexture(it->second.texture);
         stats_.textureBytes -= it->second.bytes;
       }
@@ -419,6 +465,7 @@ void DrawContext::EndFrame() {
       ++it;
     }
   }
+  DropOldSpares();
   for (auto it = scaled_.begin(); it != scaled_.end();) {
     if (stats_.frames - it->second.lastUsedFrame > kTextEvictFrames ||
         sheets_.count(it->first.sheet) == 0) {

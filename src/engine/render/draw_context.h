@@ -120,8 +120,24 @@ class DrawContext {
     int64_t lastUsedFrame = 0;
   };
 
+  /// An opaque picture's texture kept after its picture let it go, for the
+  /// next picture of its size: a track tile made again then writes into
+  /// memory already there instead of a new texture's fresh pages.
+  struct SpareTexture {
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;
+    int64_t since = 0;
+    int64_t bytes = 0;
+  };
+
   void ApplyClip();
   SheetTexture* SheetOf(const Sprite& sprite);
+  /// A spare texture of that size, taken out of the spares; or nullptr.
+  SDL_Texture* TakeSpare(int width, int height);
+  /// Keeps a let-go opaque texture as a spare while there is room,
+  /// otherwise destroys it; spares unused for long are destroyed too.
+  void LetGoOpaqueTexture(SDL_Texture* texture, int64_t bytes);
+  void DropOldSpares();
   /// The pre-stretched copy of `src` at `drawn` size, or nullptr while the
   /// size has not repeated yet (the draw then stretches on the fly).
   SDL_Texture* ScaledCopy(const Sprite& sprite, const SheetTexture& sheet, const PixelRect& src,
@@ -146,6 +162,7 @@ class DrawContext {
   Camera camera_;
   RenderStats stats_;
   std::unordered_map<uint64_t, SheetTexture> sheets_;
+  std::vector<SpareTexture> spares_;
   std::unordered_map<ScaledKey, ScaledTexture, ScaledKeyHash> scaled_;
   RecentDraws<ScaledKey> recentlyScaled_;
   // The software renderer stretches a scaled copy through temporary surfaces
