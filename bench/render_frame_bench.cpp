@@ -135,6 +135,29 @@ void BM_LabelChangedEveryFrame(benchmark::State& state) {
 BENCHMARK(BM_LabelUnchanged)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LabelChangedEveryFrame)->Unit(benchmark::kMicrosecond);
 
+// The game's pattern: a large score and a small counter beside it, their
+// digits changing in turn, so the font is asked for at two sizes by turns.
+void BM_LabelsOfTwoSizesInTurn(benchmark::State& state) {
+  Bench b(540, 960);
+  Text* score = nullptr;
+  Text* count = nullptr;
+  Scene& scene = b.Load([&](Scene& s) {
+    GameObject* canvas = Bench::Canvas(s);
+    score = Bench::Label(s, canvas, {0, 600}, "0");
+    score->fontSize = 130;
+    count = Bench::Label(s, canvas, {0, 300}, "0");
+    count->fontSize = 52;
+  });
+  int n = 0;
+  for (auto _ : state) {
+    ++n;
+    (n % 2 ? score : count)->text = std::to_string(n / 2);
+    b.renderer->DrawScene(&scene);
+  }
+  state.counters["text_paints"] = static_cast<double>(b.renderer->stats().textRasterizations);
+}
+BENCHMARK(BM_LabelsOfTwoSizesInTurn)->Unit(benchmark::kMicrosecond);
+
 // The same frame without the label: the label's own cost is the difference.
 void BM_EmptyCanvasFrame(benchmark::State& state) {
   Bench b(540, 960);

@@ -1,5 +1,6 @@
 // Labels: rich-text parsing, layout, the texture cache and a missing font.
 #include <SDL.h>
+#include <SDL_ttf.h>
 
 #include <filesystem>
 
@@ -216,18 +217,24 @@ TEST_F(TextTest, CorruptFontFileIsReportedNotFatal) {
   std::filesystem::remove(path);
 }
 
-/// The bytes of a painted text, or empty when nothing was painted.
-std::vector<uint8_t> Painted(FontCache& fonts, const std::string& rich) {
-  TextRasterRequest request;
-  request.runs = ParseRichText(rich, true);
-  SDL_Surface* s = RasterizeText(fonts, request);
-  if (!s) return {};
+/// The rows of a 32-bit surface, then its width.
+std::vector<uint8_t> SurfaceBytes(const SDL_Surface* s) {
   std::vector<uint8_t> bytes;
   for (int y = 0; y < s->h; ++y) {
     const auto* row = static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch;
     bytes.insert(bytes.end(), row, row + s->w * 4);
   }
   bytes.push_back(static_cast<uint8_t>(s->w));
+  return bytes;
+}
+
+/// The bytes of a painted text, or empty when nothing was painted.
+std::vector<uint8_t> Painted(FontCache& fonts, const std::string& rich) {
+  TextRasterRequest request;
+  request.runs = ParseRichText(rich, true);
+  SDL_Surface* s = RasterizeText(fonts, request);
+  if (!s) return {};
+  std::vector<uint8_t> bytes = SurfaceBytes(s);
   SDL_FreeSurface(s);
   return bytes;
 }
@@ -238,9 +245,10 @@ size_t InkedPixels(const std::vector<uint8_t>& rgba) {
   return n;
 }
 
-// The cache keeps one face per style and sets it to each size asked for:
-// a text of mixed sizes and weights paints the same whatever sizes the faces
-// were last set to, and each piece at its own size.
+// The cache keeps a few faces per weight and re-sizes the least recently
+// used one when more sizes are asked for: a text of mixed sizes and weights
+// paints the same whatever sizes the faces were last set to, and each piece
+// at its own size.
 TEST(FontCacheFaces, EverySizeAndWeightPaintsAsIfItsFaceWereFresh) {
   const std::string regular = FontCache::DefaultRegularPath(NIMBORA_DEFAULT_ASSET_DIR);
   const std::string bold = FontCache::DefaultBoldPath(NIMBORA_DEFAULT_ASSET_DIR);
@@ -250,10 +258,16 @@ TEST(FontCacheFaces, EverySizeAndWeightPaintsAsIfItsFaceWereFresh) {
   const std::vector<uint8_t> first = Painted(fresh, mixed);
   ASSERT_FALSE(first.empty());
 
+  // More sizes of each weight than there are faces: every face is re-sized.
   FontCache used(regular, bold);
-  for (const char* other : {"<size=13>x</size>", "<b><size=71>y</size></b>", "z"}) {
-    ASSERT_FALSE(Painted(used, other).empty()) << other;
+  for (int size = 11; size < 11 + 3 * FontCache::kFacesPerWeight; ++size) {
+    const std::string s = std::to_string(size);
+    for (const std::string& other :
+         {"<size=" + s + ">x</size>", "<b><size=" + s + ">y</size></b>"}) {
+      ASSERT_FALSE(Painted(used, other).empty()) << other;
+    }
   }
+  EXPECT_LE(used.openFaces(), 2 * FontCache::kFacesPerWeight);
   EXPECT_EQ(Painted(used, mixed), first);
   EXPECT_EQ(Painted(used, mixed), first);
 
@@ -265,6 +279,75 @@ TEST(FontCacheFaces, EverySizeAndWeightPaintsAsIfItsFaceWereFresh) {
   EXPECT_GT(small, 0u);
   EXPECT_GT(large, small);
   EXPECT_EQ(both, small + large);
+}
+
+/// What SDL_ttf itself paints for a one-word label: `text` with a face opened
+/// for it alone at `pixelSize`, copied by SDL into an RGBA surface one line
+/// high. The bytes a label's paint must give, however the cache got there.
+std::vector<uint8_t> PaintedBySdlTtfAlone(const std::string& path, int pixelSize,
+                                          const std::string& text, SDL_Color color) {
+  TTF_Font* font = TTF_OpenFont(path.c_str(), pixelSize);
+  if (!font) return {};
+  SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, text.c_str(), color);
+  SDL_Surface* line = SDL_CreateRGBSurfaceWithFormat(0, glyphs->w, TTF_FontLineSkip(font), 32,
+                                                     SDL_PIXELFORMAT_RGBA32);
+  TTF_CloseFont(font);
+  SDL_SetSurfaceBlendMode(glyphs, SDL_BLENDMODE_NONE);
+  SDL_BlitSurface(glyphs, nullptr, line, nullptr);
+  SDL_FreeSurface(glyphs);
+  std::vector<uint8_t> bytes = SurfaceBytes(line);
+  SDL_FreeSurface(line);
+  return bytes;
+}
+
+// The game's pattern: a score, a counter and a few captions of other sizes
+// painted in turn, more sizes than the cache keeps faces for. Every paint is
+// byte for byte what SDL_ttf paints for that label alone.
+TEST(FontCacheFaces, LabelsOfSeveralSizesPaintedInTurnMatchEachPaintedAlone) {
+  const std::string regular = FontCache::DefaultRegularPath(NIMBORA_DEFAULT_ASSET_DIR);
+  const std::string bold = FontCache::DefaultBoldPath(NIMBORA_DEFAULT_ASSET_DIR);
+  ASSERT_EQ(TTF_Init(), 0);  // the reference opens faces of its own
+  struct Label {
+    std::string text;
+    int pixelSize;
+    bool bold;
+  };
+  const Label labels[] = {{"1234", 65, true},   {"7", 26, true},    {"LEVEL", 23, true},
+                          {"BEST", 19, true},   {"98", 22, true},   {"Ag,jy", 31, false},
+                          {"1235", 65, true},   {"GAME", 42, true}, {"8", 26, true},
+                          {"Quit?", 17, false}, {"1236", 65, true}, {"9", 26, true}};
+  const Color gold = Color::Hex(0xffd23f);
+  const SDL_Color sdlGold{0xff, 0xd2, 0x3f, 0xff};
+  FontCache fonts(regular, bold);
+  for (int round = 0; round < 2; ++round) {
+    for (const Label& label : labels) {
+      TextRasterRequest request;
+      request.runs = ParseRichText(label.text, false, label.bold);
+      request.fontSize = static_cast<float>(label.pixelSize);
+      request.color = gold;
+      SDL_Surface* painted = RasterizeText(fonts, request);
+      ASSERT_NE(painted, nullptr) << label.text;
+      const std::vector<uint8_t> bytes = SurfaceBytes(painted);
+      SDL_FreeSurface(painted);
+      EXPECT_EQ(bytes, PaintedBySdlTtfAlone(label.bold ? bold : regular, label.pixelSize,
+                                            label.text, sdlGold))
+          << label.text << " at " << label.pixelSize << " px, round " << round;
+    }
+  }
+  EXPECT_LE(fonts.openFaces(), 2 * FontCache::kFacesPerWeight);
+  TTF_Quit();
+}
+
+// Text needs the regular face even when every label is bold: without it
+// nothing is painted and the error names the regular file.
+TEST(FontCacheFaces, BoldAloneDoesNotStandInForAMissingRegularFace) {
+  const std::string bold = FontCache::DefaultBoldPath(NIMBORA_DEFAULT_ASSET_DIR);
+  const std::string missing = "/nonexistent/fonts/Regular.ttf";
+  FontCache fonts(missing, bold);
+  EXPECT_EQ(fonts.Get(30, true), nullptr);
+  EXPECT_NE(fonts.error().find(missing), std::string::npos) << fonts.error();
+  EXPECT_TRUE(Painted(fonts, "<b>Score</b>").empty());
+  EXPECT_FALSE(fonts.available());
 }
 
 TEST_F(TextTest, SetTextExtension) {

@@ -33,9 +33,7 @@ FontCache::FontCache(std::string regularPath, std::string boldPath)
 }
 
 FontCache::~FontCache() {
-  for (Face* face : {&regular_, &bold_}) {
-    if (face->font) TTF_CloseFont(face->font);
-  }
+  for (Face& face : faces_) TTF_CloseFont(face.font);
   if (ttfReady_) TTF_Quit();
 }
 
@@ -58,39 +56,55 @@ TTF_Font* FontCache::Open(const std::string& path, int pixelSize) {
   return font;
 }
 
-TTF_Font* FontCache::Sized(Face& face, int pixelSize) {
-  if (face.size != pixelSize) {
-    // The same call opening a font makes: metrics and glyphs as if the face
-    // had been opened at this size.
-    if (TTF_SetFontSize(face.font, pixelSize) != 0) return nullptr;
-    face.size = pixelSize;
+TTF_Font* FontCache::OpenFace(bool bold, int pixelSize) {
+  if (bold && !boldFailed_ && !boldPath_.empty()) {
+    std::error_code ec;
+    TTF_Font* font = nullptr;
+    if (std::filesystem::is_regular_file(boldPath_, ec)) font = Open(boldPath_, pixelSize);
+    if (font) return font;
+    boldFailed_ = true;  // fall back to a synthesised bold, quietly
   }
-  return face.font;
+  TTF_Font* font = Open(regularPath_, pixelSize);
+  if (!font) {
+    regularFailed_ = true;
+    Log::Error("{}; text will not be drawn", error_);
+    return nullptr;
+  }
+  if (bold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+  return font;
 }
 
 TTF_Font* FontCache::Get(int pixelSize, bool bold) {
   if (!ttfReady_ || regularFailed_) return nullptr;
   pixelSize = std::clamp(pixelSize, 1, 1000);
-  Face& face = bold ? bold_ : regular_;
-  if (face.font) return Sized(face, pixelSize);
-
-  TTF_Font* font = nullptr;
-  if (bold && !boldFailed_ && !boldPath_.empty()) {
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(boldPath_, ec)) font = Open(boldPath_, pixelSize);
-    if (!font) boldFailed_ = true;  // fall back to a synthesised bold, quietly
-  }
-  if (!font) {
-    font = Open(regularPath_, pixelSize);
-    if (!font) {
-      regularFailed_ = true;
-      Log::Error("{}; text will not be drawn", error_);
-      return nullptr;
+  // Text needs the regular face, bold or not: it is opened first, at
+  // whichever size is asked for first.
+  if (faces_.empty() && bold && !Get(pixelSize, false)) return nullptr;
+  ++uses_;
+  Face* leastRecent = nullptr;
+  int ofWeight = 0;
+  for (Face& face : faces_) {
+    if (face.bold != bold) continue;
+    if (face.size == pixelSize) {
+      face.lastUse = uses_;
+      return face.font;
     }
-    if (bold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+    ++ofWeight;
+    if (!leastRecent || face.lastUse < leastRecent->lastUse) leastRecent = &face;
   }
-  face = {font, pixelSize};
-  return font;
+  if (ofWeight < kFacesPerWeight) {
+    TTF_Font* font = OpenFace(bold, pixelSize);
+    if (font) faces_.push_back({font, bold, pixelSize, uses_});
+    return font;
+  }
+  // The same call opening a font makes: metrics and glyphs as if the face
+  // had been opened at this size.
+  if (TTF_SetFontSize(leastRecent->font, pixelSize) != 0) {
+    leastRecent->size = 0;  // set to no size we know of
+    return nullptr;
+  }
+  *leastRecent = {leastRecent->font, bold, pixelSize, uses_};
+  return leastRecent->font;
 }
 
 bool FontCache::available() {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "engine/render/font_cache.h"
@@ -13,11 +14,13 @@ namespace engine {
 
 namespace {
 
+struct FreeSurface {
+  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+
 struct Piece {
-  std::string text;
-  int pixelSize = 0;  // the font is asked for again at this size to draw the piece
-  bool bold = false;
-  SDL_Color color{};
+  /// The piece painted (when painting, and not a space).
+  std::unique_ptr<SDL_Surface, FreeSurface> painted;
   int width = 0;
   int ascent = 0;
   int height = 0;
@@ -35,15 +38,52 @@ Uint8 Channel(float v) {
   return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
 }
 
+/// An ARGB8888 pixel as the 32-bit word that holds R, G, B, A in that order
+/// of bytes (SDL_PIXELFORMAT_RGBA32).
+constexpr Uint32 ArgbToRgba32(Uint32 argb) {
+#if SDL_BYTEORDER == SDL_LIL_ENDIAN
+  return (argb & 0xFF00FF00u) | ((argb >> 16) & 0xFFu) | ((argb & 0xFFu) << 16);
+#else
+  return (argb << 8) | (argb >> 24);
+#endif
+}
+
+/// Copies `piece` (as SDL_ttf paints it, ARGB8888) into `out` (RGBA32) with
+/// its top left at `x`, `y`, cut to `out`: what an unblended SDL blit does,
+/// without its general converter's cost per pixel.
+void CopyPiece(SDL_Surface& piece, int x, int y, SDL_Surface& out) {
+  SDL_Rect dst{x, y, piece.w, piece.h};
+  if (piece.format->format != SDL_PIXELFORMAT_ARGB8888 ||
+      out.format->format != SDL_PIXELFORMAT_RGBA32) {
+    SDL_SetSurfaceBlendMode(&piece, SDL_BLENDMODE_NONE);
+    SDL_BlitSurface(&piece, nullptr, &out, &dst);
+    return;
+  }
+  const SDL_Rect bounds{0, 0, out.w, out.h};
+  SDL_Rect cut;
+  if (!SDL_IntersectRect(&dst, &bounds, &cut)) return;
+  for (int row = 0; row < cut.h; ++row) {
+    // Both surfaces hold whole 32-bit pixels at 4-byte aligned rows.
+    const auto* from =
+        reinterpret_cast<const Uint32*>(static_cast<const uint8_t*>(piece.pixels) +
+                                        static_cast<ptrdiff_t>(cut.y - y + row) * piece.pitch) +
+        (cut.x - x);
+    auto* to = reinterpret_cast<Uint32*>(static_cast<uint8_t*>(out.pixels) +
+                                         static_cast<ptrdiff_t>(cut.y + row) * out.pitch) +
+               cut.x;
+    for (int col = 0; col < cut.w; ++col) to[col] = ArgbToRgba32(from[col]);
+  }
+}
+
 class Layout {
  public:
-  Layout(FontCache& fonts, const TextRasterRequest& r) : fonts_(fonts), r_(r) {}
+  /// `paint`: each piece is painted as it is laid out, its width taken from
+  /// the painted surface (the same measure SDL_ttf takes to size it), so
+  /// the text is shaped once, not measured and then shaped again.
+  Layout(FontCache& fonts, const TextRasterRequest& r, bool paint)
+      : fonts_(fonts), r_(r), paint_(paint) {}
 
   bool Build() {
-    TTF_Font* base = fonts_.Get(PixelSize(r_.fontSize), false);
-    if (!base) return false;
-    baseSkip_ = TTF_FontLineSkip(base);
-    baseAscent_ = TTF_FontAscent(base);
     lines_.emplace_back();
     for (const TextRun& run : r_.runs) {
       const int pixelSize = PixelSize(run.size.value_or(r_.fontSize));
@@ -62,11 +102,25 @@ class Layout {
         bool space = t[i] == ' ' || t[i] == '\t';
         size_t j = i;
         while (j < t.size() && t[j] != '\n' && ((t[j] == ' ' || t[j] == '\t') == space)) ++j;
-        Add(t.substr(i, j - i), font, pixelSize, run.bold, color, space);
+        Add(t.substr(i, j - i), font, color, space);
         i = j;
       }
     }
-    for (Line& l : lines_) Finish(l);
+    Finish(lines_.back());
+    // A line with nothing on it is as tall as the label's own font. That face
+    // is asked for only then: a bold label's regular face need not be set to
+    // its size.
+    bool blankLine = false;
+    for (const Line& l : lines_) blankLine = blankLine || l.pieces.empty();
+    if (blankLine) {
+      TTF_Font* base = fonts_.Get(PixelSize(r_.fontSize), false);
+      if (!base) return false;
+      for (Line& l : lines_) {
+        if (!l.pieces.empty()) continue;
+        l.ascent = TTF_FontAscent(base);
+        l.height = TTF_FontLineSkip(base);
+      }
+    }
     return true;
   }
 
@@ -95,15 +149,15 @@ class Layout {
     lines_.emplace_back();
   }
 
-  void Add(std::string text, TTF_Font* font, int pixelSize, bool bold, SDL_Color color,
-           bool space) {
+  void Add(const std::string& text, TTF_Font* font, SDL_Color color, bool space) {
     Piece p;
     int w = 0, h = 0;
-    TTF_SizeUTF8(font, text.c_str(), &w, &h);
-    p.text = std::move(text);
-    p.pixelSize = pixelSize;
-    p.bold = bold;
-    p.color = color;
+    if (paint_ && !space) p.painted.reset(TTF_RenderUTF8_Blended(font, text.c_str(), color));
+    if (p.painted) {
+      w = p.painted->w;
+    } else {
+      TTF_SizeUTF8(font, text.c_str(), &w, &h);
+    }
     p.width = w;
     p.ascent = TTF_FontAscent(font);
     p.height = TTF_FontLineSkip(font);
@@ -132,44 +186,37 @@ class Layout {
     // Trailing spaces take no room when aligning.
     while (!l.pieces.empty() && l.pieces.back().space) l.pieces.pop_back();
     l.width = RunningWidth(l);
-    l.ascent = baseAscent_;
-    l.height = baseSkip_;
-    if (!l.pieces.empty()) {
-      l.ascent = 0;
-      l.height = 0;
-      int descent = 0;
-      for (const Piece& p : l.pieces) {
-        l.ascent = std::max(l.ascent, p.ascent);
-        descent = std::max(descent, p.height - p.ascent);
-      }
-      l.height = l.ascent + descent;
+    int descent = 0;
+    for (const Piece& p : l.pieces) {
+      l.ascent = std::max(l.ascent, p.ascent);
+      descent = std::max(descent, p.height - p.ascent);
     }
+    l.height = l.ascent + descent;
   }
 
   FontCache& fonts_;
   const TextRasterRequest& r_;
+  const bool paint_;
   std::vector<Line> lines_;
-  int baseSkip_ = 0;
-  int baseAscent_ = 0;
 };
 
 }  // namespace
 
 TextExtent MeasureText(FontCache& fonts, const TextRasterRequest& request) {
-  Layout layout(fonts, request);
+  Layout layout(fonts, request, false);
   if (!layout.Build()) return {};
   return layout.Extent();
 }
 
 SDL_Surface* RasterizeText(FontCache& fonts, const TextRasterRequest& request) {
-  Layout layout(fonts, request);
+  Layout layout(fonts, request, true);
   if (!layout.Build()) return nullptr;
   TextExtent extent = layout.Extent();
   if (extent.width <= 0 || extent.height <= 0) return nullptr;
   SDL_Surface* out =
       SDL_CreateRGBSurfaceWithFormat(0, extent.width, extent.height, 32, SDL_PIXELFORMAT_RGBA32);
   if (!out) return nullptr;
-  SDL_FillRect(out, nullptr, 0);
+  // A new surface comes cleared: what no piece covers stays transparent.
   int y = 0;
   const auto& lines = layout.lines();
   for (size_t i = 0; i < lines.size(); ++i) {
@@ -178,16 +225,8 @@ SDL_Surface* RasterizeText(FontCache& fonts, const TextRasterRequest& request) {
     if (request.align == HorizontalAlign::kCenter) x = (extent.width - line.width) / 2;
     if (request.align == HorizontalAlign::kRight) x = extent.width - line.width;
     for (const Piece& p : line.pieces) {
-      TTF_Font* font = p.space ? nullptr : fonts.Get(p.pixelSize, p.bold);
-      if (font) {
-        if (SDL_Surface* s = TTF_RenderUTF8_Blended(font, p.text.c_str(), p.color)) {
-          // Pieces never overlap, so copying (not blending) keeps straight alpha.
-          SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
-          SDL_Rect dst{x, y + line.ascent - p.ascent, s->w, s->h};
-          SDL_BlitSurface(s, nullptr, out, &dst);
-          SDL_FreeSurface(s);
-        }
-      }
+      // Pieces never overlap, so copying (not blending) keeps straight alpha.
+      if (p.painted) CopyPiece(*p.painted, x, y + line.ascent - p.ascent, *out);
       x += p.width;
     }
     y += layout.LineAdvance(i);
