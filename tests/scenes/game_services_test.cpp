@@ -46,11 +46,10 @@ TEST_F(GameServicesTest, SettingsLiveInTheDataFolderAndOutliveTheServices) {
   EXPECT_EQ(CPrefs::store(), &services->settings());
   // The frame turns: input first, drawing last.
   const std::vector<engine::EngineSystem*> expected{
-      &services->input(),        &services->http(),
-      &services->connectivity(), &services->rewardedVideo(),
-      &services->secondaryAds(), &services->gameServicesClient(),
-      &services->analytics(),    &services->physics(),
-      &services->audio(),        &services->renderer()};
+      &services->input(),         &services->http(),         &services->connectivity(),
+      &services->rewardedVideo(), &services->secondaryAds(), &services->gameServicesClient(),
+      &services->analytics(),     &services->physics(),      &services->audio(),
+      &services->renderer()};
   EXPECT_EQ(engine_.systems(), expected);
   EXPECT_EQ(services->audio().backend(), engine::AudioBackendKind::kSilent);  // headless
   EXPECT_EQ(services->settings().backing(), platform::SettingsStore::Backing::kFile);

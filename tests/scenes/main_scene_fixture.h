@@ -5,6 +5,7 @@
 // folder. The wall clock moves only with the frames.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -109,6 +110,30 @@ class MainSceneTest : public ::testing::Test {
     }
     input().InjectPointerUp(ScreenOf(toCanvas));
     Frames(1);
+  }
+
+  /// Paints the whole frame magenta, then draws the active scene over it;
+  /// returns how many pixels of the magenta are left (every row at five
+  /// columns, where pictures stacked in rows would leave a seam, and a
+  /// coarse grid), and adds to `fills` whether the background was filled.
+  /// A frame that skips the background fill must still paint every pixel.
+  int StalePixelsAfterDrawing(int64_t& fills) {
+    engine::Renderer& renderer = services_->renderer();
+    const engine::Color background = renderer.camera().backgroundColor;
+    renderer.camera().backgroundColor = engine::Color::Hex(0xff00ff);
+    renderer.DrawScene(nullptr);
+    renderer.camera().backgroundColor = background;
+    const int64_t before = renderer.stats().backgroundFills;
+    renderer.DrawScene(engine_->scenes.activeScene());
+    fills += renderer.stats().backgroundFills - before;
+    const engine::Rgba8 magenta{255, 0, 255, 255};
+    const int w = renderer.viewport().screenWidth, h = renderer.viewport().screenHeight;
+    int stale = 0;
+    for (int y = 0; y < h; ++y) {
+      const int step = y % 8 == 0 ? 8 : (w - 1) / 4;
+      for (int x = 0; x < w; x += step) stale += renderer.ReadPixel(x, y) == magenta;
+    }
+    return stale;
   }
 
   engine::ManualClock wall{1'000'000.0};

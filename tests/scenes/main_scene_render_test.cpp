@@ -91,40 +91,19 @@ TEST_F(MainSceneRenderTest, TheSkyHasNoHoleWhenTheHomeTileIsRecycled) {
 }
 
 // The opaque track covers the screen, so the background is not filled under
-// it; the frame must then still paint every pixel itself. The surface is
-// first painted magenta: any of it left after a frame is a seam the skipped
-// fill no longer hides.
+// it; the frame must then still paint every pixel itself.
 TEST_F(MainSceneRenderTest, TheTrackPaintsEveryPixelSoTheBackgroundIsNotFilledUnderIt) {
   LoadMain();
   Frames(70);
   Tap(refs().playClassicButton);
-  const engine::Color background = renderer().camera().backgroundColor;
-  const engine::Rgba8 magenta{255, 0, 255, 255};
   int64_t fills = 0;
-  // Pixels of the stale magenta left after drawing the scene: every row at
-  // five columns (tiles meet along rows), and a coarse grid.
-  auto staleAfterDrawing = [&] {
-    renderer().camera().backgroundColor = engine::Color::Hex(0xff00ff);
-    renderer().DrawScene(nullptr);
-    renderer().camera().backgroundColor = background;
-    const int64_t before = renderer().stats().backgroundFills;
-    renderer().DrawScene(engine_->scenes.activeScene());
-    fills += renderer().stats().backgroundFills - before;
-    const int w = renderer().viewport().screenWidth, h = renderer().viewport().screenHeight;
-    int stale = 0;
-    for (int y = 0; y < h; ++y) {
-      const int step = y % 8 == 0 ? 8 : (w - 1) / 4;
-      for (int x = 0; x < w; x += step) stale += renderer().ReadPixel(x, y) == magenta;
-    }
-    return stale;
-  };
   // From the start of the run past the recycling of the screen-high home
   // tile, whose gap below is filled by drawing a tile again.
   bool recycled = false;
   for (int i = 0; i < 16; ++i) {
     Frames(30);
     recycled = recycled || mc().backs[0]->anchoredY() > 0;
-    EXPECT_EQ(staleAfterDrawing(), 0) << "after " << (i + 1) * 30 << " frames";
+    EXPECT_EQ(StalePixelsAfterDrawing(fills), 0) << "after " << (i + 1) * 30 << " frames";
   }
   EXPECT_TRUE(recycled);
   EXPECT_EQ(fills, 0);
@@ -132,7 +111,7 @@ TEST_F(MainSceneRenderTest, TheTrackPaintsEveryPixelSoTheBackgroundIsNotFilledUn
   // With the track hidden nothing covers the screen: the background is
   // filled, and nothing stale shows.
   for (BackItem* back : mc().backs) back->gameObject().SetActive(false);
-  EXPECT_EQ(staleAfterDrawing(), 0);
+  EXPECT_EQ(StalePixelsAfterDrawing(fills), 0);
   EXPECT_EQ(fills, 1);
 }
 

@@ -82,6 +82,20 @@ TEST_F(SplashSceneTest, ThePanelThenTheLogoAndLinkThenTheGameSceneOnlyAfterSixSe
   EXPECT_EQ(MainController::gameState, State::START);
 }
 
+// Both of the splash's backgrounds (a plain colour, then a picture) cover the
+// screen, so the camera's background is not filled under them, and nothing
+// of an older frame shows through.
+TEST_F(SplashSceneTest, ItsBackgroundsCoverTheScreenSoTheCameraFillIsSkipped) {
+  LoadSplash();
+  int64_t fills = 0;
+  for (double at : {0.5, 2.0, 3.5, 5.5}) {
+    RunTo(at);
+    ASSERT_EQ(SceneName(), "Splash");
+    EXPECT_EQ(StalePixelsAfterDrawing(fills), 0) << at << " s";
+  }
+  EXPECT_EQ(fills, 0);
+}
+
 TEST_F(SplashSceneTest, StoreButtonsAndTheSiteLinkOpenTheirPagesOtherShopsNothing) {
   LoadSplash();
   logo->appleStoreUrl = "https://apps.example/wallet";

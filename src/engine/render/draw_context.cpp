@@ -230,6 +230,9 @@ SDL_Texture* DrawContext::ScaledCopy(const Sprite& sprite, const SheetTexture& s
     if (!clips_.empty()) ApplyClip();
     return nullptr;
   }
+  // Opaque art stretched in software is read back into a streaming texture,
+  // which the frame then copies row by row like an unstretched picture.
+  if (opaque && software_) copy = StreamingCopyOfTarget(copy, drawnWidth, drawnHeight);
   SDL_SetRenderTarget(sdl_, target);
   if (!clips_.empty()) ApplyClip();
   SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
@@ -237,6 +240,22 @@ SDL_Texture* DrawContext::ScaledCopy(const Sprite& sprite, const SheetTexture& s
   scaled_.emplace(key, ScaledTexture{copy, stats_.frames});
   stats_.textureBytes += PixelBytes(drawnWidth, drawnHeight);
   return copy;
+}
+
+SDL_Texture* DrawContext::StreamingCopyOfTarget(SDL_Texture* drawn, int width, int height) {
+  SDL_Texture* copy =
+      SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+  void* texels = nullptr;
+  int pitch = 0;
+  if (!copy || SDL_LockTexture(copy, nullptr, &texels, &pitch) != 0) {
+    if (copy) SDL_DestroyTexture(copy);
+    return drawn;
+  }
+  const bool read =
+      SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_ARGB8888, texels, pitch) == 0;
+  SDL_UnlockTexture(copy);
+  SDL_DestroyTexture(read ? drawn : copy);
+  return read ? copy : drawn;
 }
 
 bool CopyMissesArea(const DrawContext::ScreenRect& dst, float angle, Vec2 pivot, int x0, int y0,

@@ -142,6 +142,10 @@ class DrawContext {
   /// size has not repeated yet (the draw then stretches on the fly).
   SDL_Texture* ScaledCopy(const Sprite& sprite, const SheetTexture& sheet, const PixelRect& src,
                           int drawnWidth, int drawnHeight);
+  /// The pixels of `drawn`, the render target in force, in a streaming
+  /// texture of the target's format; `drawn` is destroyed. On failure
+  /// `drawn` itself.
+  SDL_Texture* StreamingCopyOfTarget(SDL_Texture* drawn, int width, int height);
   /// Whether `r` lies inside the clip in force (nothing of it cut away).
   bool InsideClip(int x, int y, int width, int height) const;
   /// Whether nothing of `dst`, turned by `angle` about `pivot`, reaches the

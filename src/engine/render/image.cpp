@@ -97,12 +97,13 @@ void Image::Draw(DrawContext& context) {
 
 bool Image::OpaqueScreenRect(DrawContext& context, DrawContext::ScreenRect& out) {
   auto* rt = gameObject().GetComponent<RectTransform>();
-  if (!rt || !sprite || type != Type::kSimple || preserveAspect || transform().rotation() != 0 ||
-      DrawColor().a < 1) {
-    return false;
-  }
+  if (!rt || DrawColor().a < 1) return false;
   out = context.ToScreen(rt->WorldRect());
-  return out.w > 0 && out.h > 0 && context.OpaqueOnScreen(*sprite, out);
+  if (out.w <= 0 || out.h <= 0) return false;
+  // Without a sprite it is a plain fill of its colour.
+  if (!sprite) return type != Type::kFilled;
+  return type == Type::kSimple && !preserveAspect && transform().rotation() == 0 &&
+         context.OpaqueOnScreen(*sprite, out);
 }
 
 }  // namespace engine

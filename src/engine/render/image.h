@@ -24,8 +24,9 @@ class Image : public Graphic {
   FillOrigin fillOrigin = FillOrigin::kLeft;
 
   void Draw(DrawContext& context) override;
-  /// Where a simple, unturned, untinted picture of opaque art covers the
-  /// screen; false for every other image.
+  /// Where the image paints every pixel opaque on the screen: a simple,
+  /// unturned picture of opaque art, or a plain fill, at full alpha; false
+  /// for every other image.
   bool OpaqueScreenRect(DrawContext& context, DrawContext::ScreenRect& out);
 };
 

@@ -13,6 +13,7 @@
 #include "engine/render/draw_context.h"
 #include "engine/render/font_cache.h"
 #include "engine/render/graphic.h"
+#include "engine/render/image.h"
 #include "engine/render/png_file.h"
 #include "engine/render/rect_mask.h"
 #include "engine/render/world_graphic.h"
@@ -225,13 +226,27 @@ Graphic* Renderer::RaycastCanvas(const Scene& scene, Vec2 canvasPoint) const {
   return nullptr;
 }
 
-bool Renderer::WorldCoversArea(const SDL_Rect& area) {
-  // Rows fully covered by opaque world art that spans the area's width.
+bool Renderer::OpaqueArtCoversArea(const SDL_Rect& area) {
+  opaqueRects_.clear();
+  for (WorldGraphic* g : worldList_) g->AddOpaqueScreenRects(*context_, opaqueRects_);
+  if (RectsCoverArea(area)) return true;
+  // Interface pictures are drawn over the world, so they cover the
+  // background just as well (the splash's picture). Clipped ones are left
+  // out: the clip may leave some of their rectangle bare.
+  const size_t fromWorld = opaqueRects_.size();
+  DrawContext::ScreenRect r;
+  for (const CanvasItem& item : canvasList_) {
+    auto* image = item.clipped ? nullptr : dynamic_cast<Image*>(item.graphic);
+    if (image && image->OpaqueScreenRect(*context_, r)) opaqueRects_.push_back(r);
+  }
+  return opaqueRects_.size() > fromWorld && RectsCoverArea(area);
+}
+
+bool Renderer::RectsCoverArea(const SDL_Rect& area) {
+  // Rows fully covered by opaque art that spans the area's width.
   std::vector<std::pair<int, int>>& rows = coveredRows_;
   rows.clear();
   const bool exact = context_->software();
-  opaqueRects_.clear();
-  for (WorldGraphic* g : worldList_) g->AddOpaqueScreenRects(*context_, opaqueRects_);
   for (const DrawContext::ScreenRect& r : opaqueRects_) {
     int x0, y0, x1, y1;
     if (exact) {
@@ -284,7 +299,7 @@ void Renderer::DrawScene(const Scene* scene) {
     SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
     SDL_RenderClear(sdl_);
   }
-  if (!WorldCoversArea(areaPixels)) {
+  if (!OpaqueArtCoversArea(areaPixels)) {
     Color bg = camera_.backgroundColor;
     // Opaque: a plain fill is much cheaper than a blend in the software renderer.
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);

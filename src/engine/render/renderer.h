@@ -109,8 +109,11 @@ class Renderer : public EngineSystem {
   void CollectDrawList(const Scene& scene, std::vector<class WorldGraphic*>* world,
                        std::vector<CanvasItem>* canvas) const;
   void UpdateViewport();
-  /// Whether opaque world art covers every pixel of `area` (screen pixels).
-  bool WorldCoversArea(const SDL_Rect& area);
+  /// Whether opaque art, of the world or unclipped interface pictures,
+  /// covers every pixel of `area` (screen pixels).
+  bool OpaqueArtCoversArea(const SDL_Rect& area);
+  /// Whether `opaqueRects_` cover every pixel of `area`.
+  bool RectsCoverArea(const SDL_Rect& area);
   SDL_Surface* CaptureFrame();
 
   RendererOptions options_;
