@@ -253,6 +253,37 @@ void PrintAllocating(const char* name, const Phase& phase) {
   }
 }
 
+/// The work frame `i` of `phase` did, as a short list ("none of these" when
+/// it did only the usual).
+std::string WorkOf(const Phase& phase, size_t i) {
+  const FrameWork& w = phase.work[i];
+  std::string what;
+  if (w.stateChanged) what += "state change, ";
+  if (w.spawned) what += "new obstacle group, ";
+  if (w.uploaded) what += "picture upload, ";
+  if (w.painted) what += "label paint, ";
+  if (phase.allocations[i] > 0) what += "allocation, ";
+  return what.empty() ? "none of these" : what.substr(0, what.size() - 2);
+}
+
+/// Every drawn frame by the work it did: what each kind of one-off work
+/// costs against a frame that did none of it.
+void PrintByWork(const Phase& phase) {
+  std::map<std::string, std::vector<double>> byWork;  // work -> costs
+  for (size_t i = 0; i < phase.costs.size() && i < phase.work.size(); ++i) {
+    byWork[WorkOf(phase, i)].push_back(phase.costs[i]);
+  }
+  std::printf("\nAll drawn frames, by what they did:\n");
+  for (auto& [what, costs] : byWork) {
+    double sum = 0;
+    for (double c : costs) sum += c;
+    const double mean = sum / static_cast<double>(costs.size()) * 1000.0;
+    const double median = app::Percentile(costs, 50) * 1000.0;
+    std::printf("  %-60s %6zu frames, median %.3f ms, mean %.3f ms\n", what.c_str(), costs.size(),
+                median, mean);
+  }
+}
+
 /// The frames above the 99th percentile, by the work they did.
 void PrintSlowest(const Phase& phase) {
   std::vector<double> costs = phase.costs;
@@ -262,15 +293,7 @@ void PrintSlowest(const Phase& phase) {
   for (size_t i = 0; i < phase.costs.size() && i < phase.work.size(); ++i) {
     if (phase.costs[i] <= p99) continue;
     ++slow;
-    const FrameWork& w = phase.work[i];
-    std::string what;
-    if (w.stateChanged) what += "state change, ";
-    if (w.spawned) what += "new obstacle group, ";
-    if (w.uploaded) what += "picture upload, ";
-    if (w.painted) what += "label paint, ";
-    if (phase.allocations[i] > 0) what += "allocation, ";
-    what = what.empty() ? "none of these" : what.substr(0, what.size() - 2);
-    auto& entry = byWork[what];
+    auto& entry = byWork[WorkOf(phase, i)];
     entry.first += 1;
     entry.second += phase.costs[i] * 1000.0;
   }
@@ -536,6 +559,7 @@ int main(int argc, char** argv) {
   std::printf("  (of the sim-only allocations, %lld were made by the bot itself)\n",
               botAllocations);
   PrintSlowest(drawn);
+  PrintByWork(drawn);
 
   std::vector<double> drawnCosts = drawn.costs;
   std::vector<double> allocs(drawn.allocations.begin(), drawn.allocations.end());
