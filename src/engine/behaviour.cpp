@@ -27,6 +27,7 @@ bool Behaviour::isActiveAndEnabled() const {
 void Behaviour::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
+  if (enabled && parkedHooks_) scene().UnparkHooks(this);
   if (!awoken_ || destroyed_ || !gameObject_->activeInHierarchy()) return;
   if (enabled) {
     scene().EnableBehaviour(this);

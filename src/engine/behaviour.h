@@ -84,6 +84,10 @@ class Behaviour {
   size_t liveIndex_ = 0;
   /// Base hooks found empty for this behaviour's class (kEmpty* bits).
   uint8_t emptyHooks_ = 0;
+  /// Hook lists in which this behaviour is parked (bit 1 << Hook): found
+  /// disabled or on an inactive object, the walks pass it by until it is
+  /// enabled again or its object becomes active.
+  uint8_t parkedHooks_ = 0;
   size_t hookIndex_[kHookCount] = {};
 };
 

@@ -1,6 +1,7 @@
 #include "engine/engine.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace engine {
 
@@ -28,12 +29,19 @@ void Engine::SetFrameClock(FrameClock* clock) {
   lastClock_ = -1;
 }
 
+size_t Engine::NextSystemSlot() {
+  static std::atomic<size_t> next{0};
+  return next++;
+}
+
 void Engine::AddSystem(EngineSystem* system) {
   systems_.push_back(system);
+  foundSystems_.clear();
 }
 
 void Engine::RemoveSystem(EngineSystem* system) {
   std::erase(systems_, system);
+  foundSystems_.clear();
 }
 
 void Engine::RunFrameFromClock() {

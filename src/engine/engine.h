@@ -73,12 +73,25 @@ class Engine {
   /// Adds a system (not owned); systems take their turns in the order added.
   void AddSystem(EngineSystem* system);
   void RemoveSystem(EngineSystem* system);
+  /// The first system that is a T, or nullptr. Asked every frame (input
+  /// asks for the renderer, behaviours for the input), so the answer for each
+  /// T is kept until the systems change.
   template <typename T>
   T* GetSystem() const {
-    for (EngineSystem* s : systems_) {
-      if (auto* t = dynamic_cast<T*>(s)) return t;
+    static const size_t slot = NextSystemSlot();
+    if (slot >= foundSystems_.size()) foundSystems_.resize(slot + 1);
+    FoundSystem& found = foundSystems_[slot];
+    if (!found.known) {
+      found.system = nullptr;
+      for (EngineSystem* s : systems_) {
+        if (auto* t = dynamic_cast<T*>(s)) {
+          found.system = t;
+          break;
+        }
+      }
+      found.known = true;
     }
-    return nullptr;
+    return static_cast<T*>(found.system);
   }
   const std::vector<EngineSystem*>& systems() const { return systems_; }
 
@@ -95,7 +108,15 @@ class Engine {
   void BroadcastApplicationPause(bool paused);
 
  private:
+  /// Each system type asked for by GetSystem has a slot of its own.
+  static size_t NextSystemSlot();
+  struct FoundSystem {
+    bool known = false;
+    void* system = nullptr;  // a T* of the slot's type
+  };
+
   std::vector<EngineSystem*> systems_;
+  mutable std::vector<FoundSystem> foundSystems_;
   std::unique_ptr<SystemFrameClock> systemFrameClock_;
   std::unique_ptr<SystemWallClock> systemWallClock_;
   FrameClock* frameClock_ = nullptr;

@@ -55,6 +55,11 @@ void GameObject::RefreshActive(bool parentActive) {
   bool now = parentActive && activeSelf_;
   if (now == activeInHierarchy_) return;
   activeInHierarchy_ = now;
+  if (now) {
+    for (const auto& b : behaviours_) {
+      if (b->parkedHooks_) scene_.UnparkHooks(b.get());
+    }
+  }
   if (live_) scene_.OnActiveChanged(this, now);
   // Hooks above may have re-parented or toggled children: walk a snapshot and
   // re-read this object's state for each child.

@@ -79,7 +79,7 @@ void Scene::AwakeBehaviour(Behaviour* b) {
   live_.push_back(b);
   for (int h = 0; h < Behaviour::kHookCount; ++h) {
     b->hookIndex_[h] = hookLists_[h].size();
-    hookLists_[h].push_back(b);
+    hookLists_[h].push_back({b, false});
   }
   b->Awake();
 }
@@ -212,11 +212,12 @@ void Scene::DestroyNow(GameObject* object) {
         needsCompact_ = true;
       }
       for (int h = 0; h < Behaviour::kHookCount; ++h) {
-        std::vector<Behaviour*>& list = hookLists_[h];
-        if (b->awoken_ && b->hookIndex_[h] < list.size() && list[b->hookIndex_[h]] == b) {
-          list[b->hookIndex_[h]] = nullptr;
+        std::vector<HookEntry>& list = hookLists_[h];
+        if (b->awoken_ && b->hookIndex_[h] < list.size() && list[b->hookIndex_[h]].behaviour == b) {
+          list[b->hookIndex_[h]] = {};
         }
       }
+      b->parkedHooks_ = 0;
     }
   }
   std::erase_if(startQueue_, [](Behaviour* b) { return b->destroyed_; });
@@ -253,12 +254,12 @@ void Scene::Compact() {
   }
   live_.resize(w);
   for (int h = 0; h < Behaviour::kHookCount; ++h) {
-    std::vector<Behaviour*>& list = hookLists_[h];
+    std::vector<HookEntry>& list = hookLists_[h];
     size_t kept = 0;
-    for (Behaviour* b : list) {
-      if (!b) continue;
-      b->hookIndex_[h] = kept;
-      list[kept++] = b;
+    for (const HookEntry& e : list) {
+      if (!e.behaviour) continue;
+      e.behaviour->hookIndex_[h] = kept;
+      list[kept++] = e;
     }
     list.resize(kept);
   }
@@ -270,27 +271,56 @@ void Scene::Clear() {
   delayedDestroy_.clear();
 }
 
-void Scene::RunHook(Behaviour::Hook which, uint8_t emptyBit, void (Behaviour::*hook)()) {
-  std::vector<Behaviour*>& list = hookLists_[which];
-  // Behaviours woken by a hook join the next walk.
+void Scene::UnparkHooks(Behaviour* b) {
+  for (int h = 0; h < Behaviour::kHookCount; ++h) {
+    if (!(b->parkedHooks_ & (1u << h))) continue;
+    std::vector<HookEntry>& list = hookLists_[h];
+    if (b->hookIndex_[h] < list.size() && list[b->hookIndex_[h]].behaviour == b) {
+      list[b->hookIndex_[h]].parked = false;
+    }
+  }
+  b->parkedHooks_ = 0;
+}
+
+template <Behaviour::Hook which>
+void Scene::RunHook() {
+  constexpr uint8_t kEmptyBit = which == Behaviour::kFixedUpdateHook ? Behaviour::kEmptyFixedUpdate
+                                : which == Behaviour::kUpdateHook    ? Behaviour::kEmptyUpdate
+                                                                     : Behaviour::kEmptyLateUpdate;
+  // Index loop, the list read afresh each time: behaviours woken by a hook
+  // are appended (they join the next walk) and may move the list.
+  std::vector<HookEntry>& list = hookLists_[which];
   const size_t n = list.size();
   for (size_t i = 0; i < n; ++i) {
-    Behaviour* b = list[i];
-    // isActiveAndEnabled() spelled out: this test runs for every listed
-    // behaviour three times a frame, and the call is not inlined here.
-    if (b && b->started_ && b->enabled_ && b->awoken_ && !b->destroyed_ &&
-        b->gameObject_->activeInHierarchy_ && !b->gameObject_->destroyPending_) {
-      (b->*hook)();
-      if (b->emptyHooks_ & emptyBit) {
-        list[i] = nullptr;
-        needsCompact_ = true;
-      }
+    if (list[i].parked) continue;
+    Behaviour* b = list[i].behaviour;
+    if (!b) continue;
+    // isActiveAndEnabled() and the rest spelled out: this runs for every
+    // listed behaviour three times a frame.
+    GameObject* o = b->gameObject_;
+    if (!b->enabled_ || !o->activeInHierarchy_) {
+      // Only enabling it or activating its object can change that.
+      list[i].parked = true;
+      b->parkedHooks_ |= static_cast<uint8_t>(1u << which);
+      continue;
+    }
+    if (!b->started_ || !b->awoken_ || b->destroyed_ || o->destroyPending_) continue;
+    if constexpr (which == Behaviour::kFixedUpdateHook) {
+      b->FixedUpdate();
+    } else if constexpr (which == Behaviour::kUpdateHook) {
+      b->Update();
+    } else {
+      b->LateUpdate();
+    }
+    if (b->emptyHooks_ & kEmptyBit) {
+      list[i] = {};
+      needsCompact_ = true;
     }
   }
 }
 
 void Scene::RunFixedUpdate() {
-  RunHook(Behaviour::kFixedUpdateHook, Behaviour::kEmptyFixedUpdate, &Behaviour::FixedUpdate);
+  RunHook<Behaviour::kFixedUpdateHook>();
 }
 
 void Scene::RunStart() {
@@ -308,11 +338,11 @@ void Scene::RunStart() {
 }
 
 void Scene::RunUpdate() {
-  RunHook(Behaviour::kUpdateHook, Behaviour::kEmptyUpdate, &Behaviour::Update);
+  RunHook<Behaviour::kUpdateHook>();
 }
 
 void Scene::RunLateUpdate() {
-  RunHook(Behaviour::kLateUpdateHook, Behaviour::kEmptyLateUpdate, &Behaviour::LateUpdate);
+  RunHook<Behaviour::kLateUpdateHook>();
 }
 
 void Scene::BroadcastApplicationPause(bool paused) {

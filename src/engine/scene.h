@@ -86,16 +86,27 @@ class Scene {
   class LentList;
   void Compact();
   /// Calls `hook` on the started, active behaviours of its list, in the
-  /// order they woke, dropping those whose class left it empty.
-  void RunHook(Behaviour::Hook which, uint8_t emptyBit, void (Behaviour::*hook)());
+  /// order they woke, dropping those whose class left it empty and parking
+  /// those found disabled or inactive.
+  template <Behaviour::Hook which>
+  void RunHook();
+  /// Puts `b` back into the walks it was parked out of (it was enabled, or
+  /// its object became active).
+  void UnparkHooks(Behaviour* b);
 
   Engine& engine_;
   std::string name_;
   int buildIndex_;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Behaviour*> live_;
-  // The behaviours each per-frame hook is called on, in wake order.
-  std::vector<Behaviour*> hookLists_[Behaviour::kHookCount];
+  // The behaviours each per-frame hook is called on, in wake order. A
+  // parked entry keeps its place, so it returns to the same turn, but the
+  // walk passes it without looking at the behaviour or its object.
+  struct HookEntry {
+    Behaviour* behaviour = nullptr;
+    bool parked = false;
+  };
+  std::vector<HookEntry> hookLists_[Behaviour::kHookCount];
   std::vector<Behaviour*> startQueue_;
   std::vector<Behaviour*> startWork_;
   std::vector<GameObject*> pendingDestroy_;

@@ -243,6 +243,42 @@ TEST_F(Lifecycle, ARoutineStartedInOnDestroyDiesWithItsOwner) {
 
 }  // namespace
 
+// A behaviour found hidden or disabled is passed over until it is shown or
+// enabled again, and then takes its turn in its old place: in the same walk
+// when a behaviour before it brought it back, in the next walk when one after
+// it did. Hiding a parent hides the behaviours below it the same way.
+TEST_F(Lifecycle, HiddenAndDisabledBehavioursComeBackInTheirPlace) {
+  Recorder* a = Make("a");
+  engine::GameObject* holder = scene().CreateObject("holder");
+  Make("b", holder);
+  Recorder* c = Make("c");
+  Frame();
+  Take();
+
+  holder->SetActive(false);
+  c->SetEnabled(false);
+  Frame();
+  Frame();
+  EXPECT_EQ(Take(), (Journal{"b.OnDisable", "c.OnDisable", "a.Update", "a.Update"}));
+
+  a->onUpdate = [&](Recorder&) {
+    holder->SetActive(true);
+    c->SetEnabled(true);
+  };
+  Frame();
+  EXPECT_EQ(Take(), (Journal{"a.Update", "b.OnEnable", "c.OnEnable", "b.Update", "c.Update"}));
+
+  a->onUpdate = nullptr;
+  a->gameObject().SetActive(false);
+  Frame();
+  c->onUpdate = [&](Recorder&) { a->gameObject().SetActive(true); };
+  Frame();
+  c->onUpdate = nullptr;
+  Frame();
+  EXPECT_EQ(Take(), (Journal{"a.OnDisable", "b.Update", "c.Update", "b.Update", "c.Update",
+                             "a.OnEnable", "a.Update", "b.Update", "c.Update"}));
+}
+
 namespace {
 
 // Behaviours with only some of the per-frame hooks of their own.

@@ -46,23 +46,30 @@ void Deliver(GameObject* object, F call) {
   // Collected first: a handler may add components to its own object. An
   // object has few handlers, so they fit a small buffer and a drag event
   // allocates nothing; more spill into a vector.
+  // Each keeps the handler its cast found, so a delivery casts once.
+  struct Target {
+    Ref<Behaviour> behaviour;
+    H* handler = nullptr;
+  };
   constexpr size_t kInline = 8;
-  std::array<Ref<Behaviour>, kInline> inlineTargets;
-  std::vector<Ref<Behaviour>> spilled;
+  std::array<Target, kInline> inlineTargets;
+  std::vector<Target> spilled;
   size_t count = 0;
   for (const auto& b : object->behaviours()) {
-    if (!dynamic_cast<H*>(b.get())) continue;
+    H* handler = dynamic_cast<H*>(b.get());
+    if (!handler) continue;
     if (count < kInline) {
-      inlineTargets[count] = b.get();
+      inlineTargets[count] = {b.get(), handler};
     } else {
-      spilled.emplace_back(b.get());
+      spilled.push_back({b.get(), handler});
     }
     ++count;
   }
   for (size_t i = 0; i < count; ++i) {
-    Behaviour* b = i < kInline ? inlineTargets[i].get() : spilled[i - kInline].get();
+    const Target& target = i < kInline ? inlineTargets[i] : spilled[i - kInline];
+    Behaviour* b = target.behaviour.get();
     if (!b || !b->isActiveAndEnabled() || object->destroyPending()) continue;
-    call(*dynamic_cast<H*>(b));
+    call(*target.handler);
   }
 }
 

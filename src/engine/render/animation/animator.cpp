@@ -5,6 +5,7 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/rect_transform.h"
 #include "engine/render/animation/animated_properties.h"
 
 namespace engine {
@@ -24,14 +25,17 @@ float ClipTime(const AnimationClip& clip, double stateTime) {
 void ApplyProperty(GameObject& target, AnimatedProperty property, float value) {
   Transform& t = target.transform();
   switch (property) {
-    case AnimatedProperty::kPositionX: {
-      Vec2 p = GetAnimatedPosition(target);
-      SetAnimatedPosition(target, {value, p.y});
-      break;
-    }
+    case AnimatedProperty::kPositionX:
     case AnimatedProperty::kPositionY: {
-      Vec2 p = GetAnimatedPosition(target);
-      SetAnimatedPosition(target, {p.x, value});
+      // A canvas element moves by its anchored position, anything else by its
+      // local one (as SetAnimatedPosition does), its component looked up once.
+      const bool x = property == AnimatedProperty::kPositionX;
+      if (auto* rect = target.GetComponent<RectTransform>()) {
+        (x ? rect->anchoredPosition.x : rect->anchoredPosition.y) = value;
+      } else {
+        Vec2 p = t.localPosition();
+        t.SetLocalPosition(x ? Vec2{value, p.y} : Vec2{p.x, value});
+      }
       break;
     }
     case AnimatedProperty::kScaleX:
@@ -224,11 +228,13 @@ bool Animator::ConditionsHold(const AnimatorTransition& t) const {
 bool Animator::TryTransition() {
   const AnimatorState* state = currentState();
   if (!state) return false;
-  // Without a clip to play, time changes nothing a transition looks at (the
-  // normalised time stays 1): once none could fire, none can until a trigger,
-  // a boolean or the state changes. An idle animator costs next to nothing.
+  // Only an exit time makes a transition look at the time: once none of the
+  // state's transitions without one could fire, none can until a trigger, a
+  // boolean or the state changes (the same for a state without a clip, whose
+  // normalised time stays 1). An idle animator costs next to nothing.
   const bool timeless = !state->clip || state->clip->Length() <= 0;
-  if (timeless && settledState_ == stateSerial_ && settledParams_ == paramsSerial_) return false;
+  if (settledState_ == stateSerial_ && settledParams_ == paramsSerial_) return false;
+  bool waitsOnTime = false;
   for (const AnimatorTransition& t : controller->transitions) {
     bool fromAny = t.from.empty();
     if (!fromAny && t.from != state->name) continue;
@@ -240,6 +246,7 @@ bool Animator::TryTransition() {
       });
       if (!hasTrigger) continue;
     }
+    if (t.exitTime && !timeless) waitsOnTime = true;
     if (t.exitTime && normalizedTime() < *t.exitTime) continue;
     if (!ConditionsHold(t)) continue;
     int target = controller->StateIndex(t.to);
@@ -254,7 +261,7 @@ bool Animator::TryTransition() {
     Enter(target);
     return true;
   }
-  if (timeless) {
+  if (!waitsOnTime) {
     settledState_ = stateSerial_;
     settledParams_ = paramsSerial_;
   }
@@ -304,13 +311,17 @@ void Animator::FireEvents(double from, double to) {
 void Animator::Sample() {
   const AnimatorState* state = currentState();
   if (!state || !state->clip) return;
-  ClipPtr clip = state->clip;
-  float t = ClipTime(*clip, stateTime_);
-  for (const CurveBinding& binding : clip->curves) {
+  float t = ClipTime(*state->clip, stateTime_);
+  // Writing the curves calls no code of the game's, so the controller (which
+  // holds the clip) stays as it is meanwhile.
+  for (const CurveBinding& binding : state->clip->curves) {
     if (GameObject* target = ResolveTarget(binding.path)) {
       ApplyProperty(*target, binding.property, binding.curve.Evaluate(t));
     }
   }
+  if (state->clip->frameTracks.empty()) return;
+  // A picture shown may replace the controller: the clip is held until done.
+  ClipPtr clip = state->clip;
   for (size_t i = 0; i < clip->frameTracks.size() && i < shownFrames_.size(); ++i) {
     const FrameTrack& track = clip->frameTracks[i];
     if (track.frameTimes.empty() || !track.show) continue;
