@@ -124,6 +124,33 @@ TEST_F(InputKeysFocusTest, TextAndKeysGoToTheFocusedFieldUntilAPressElsewhere) {
   EXPECT_EQ(field->text.find("more"), std::string::npos);
 }
 
+// A frame takes every event queued before it, however many, in order; what a
+// handler queues meanwhile waits for the next frame.
+TEST_F(InputKeysFocusTest, AFrameTakesWhatWasQueuedBeforeItAndNothingQueuedDuringIt) {
+  struct Echo : Field {
+    InputSystem* input = nullptr;
+    void OnKeyDown(int key) override {
+      Field::OnKeyDown(key);
+      if (key == Key::kTab) input->InjectText("!");
+    }
+  };
+  auto* field = scene->CreateObject("Field")->AddComponent<Echo>();
+  field->input = &input;
+  TextInputFocus::Set(field);
+  std::string typed;
+  for (int i = 0; i < 50; ++i) {
+    const std::string letter(1, static_cast<char>('a' + i % 26));
+    input.InjectText(letter);
+    typed += letter;
+    if (i == 20) input.InjectKey(Key::kTab);
+  }
+  Frames(1);
+  EXPECT_EQ(field->text, typed);
+  EXPECT_EQ(field->keys, std::vector<int>{Key::kTab});
+  Frames(1);
+  EXPECT_EQ(field->text, typed + "!");
+}
+
 TEST_F(InputKeysFocusTest, FocusLossAndReturnPauseOnceEach) {
   auto* recorder = scene->CreateObject("Recorder")->AddComponent<PauseRecorder>();
   Frames(1);

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <vector>
@@ -25,6 +26,9 @@ namespace {
 
 // Touch device id for injected fingers; any id other than SDL's mouse one.
 constexpr SDL_TouchID kInjectedTouchId = 0x4e42;
+
+// Events taken off SDL's queue with one call.
+constexpr int kEventBatch = 16;
 
 // The nearest object from `from` up its parents with an enabled behaviour
 // that implements H.
@@ -235,12 +239,28 @@ void InputSystem::PollEvents(Engine& /*engine*/) {
   // for the next frame, as behind SDL_PollEvent's end-of-poll marker, without
   // queueing and taking that marker every frame.
   SDL_PumpEvents();
-  int queued = SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
-  SDL_Event e;
-  for (; queued > 0 && SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1;
-       --queued) {
-    if (cancelPending_) CancelGesture(true);
-    HandleEvent(e);
+  // Taken in batches, each batch out of the queue before its events are
+  // handled; a full batch means more may wait behind it, queued before this
+  // poll began, unless the queue had only that many. A frame usually has
+  // one event or none, and takes it with a single call.
+  int queued = -1;  // not counted yet
+  SDL_Event batch[kEventBatch];
+  while (queued != 0) {
+    const int want = queued < 0 ? kEventBatch : std::min(queued, kEventBatch);
+    const int got = SDL_PeepEvents(batch, want, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+    if (got <= 0) break;
+    if (queued < 0) {
+      // What handlers queue meanwhile waits for the next frame: count what
+      // stood behind the first batch before any of it is handled.
+      queued = got < kEventBatch
+                   ? got
+                   : got + SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+    }
+    queued -= got;
+    for (int i = 0; i < got; ++i) {
+      if (cancelPending_) CancelGesture(true);
+      HandleEvent(batch[i]);
+    }
   }
   if (cancelPending_) CancelGesture(true);
 }

@@ -135,6 +135,7 @@ void PhysicsWorld::DestroyBodyWhenSafe(b2Body* body) {
 }
 
 void PhysicsWorld::FlushDeferredDestroys() {
+  if (deferredDestroys_.empty()) return;
   std::vector<b2Body*> doomed;
   doomed.swap(deferredDestroys_);
   for (b2Body* b : doomed) world_->DestroyBody(b);
