@@ -286,6 +286,11 @@ TEST_F(AnimatorTest, AStateWithoutAClipSeesEachChangeAfterWaiting) {
     Frames(step.frames);
     EXPECT_EQ(a->currentStateName(), step.state) << "after: " << step.change;
   }
+  // Waiting, a state's time goes on all the same.
+  Frames(30);
+  const float waited = a->stateTime();
+  Frames(30);
+  EXPECT_NEAR(a->stateTime() - waited, 30 * kHeadlessFrameSeconds, 1e-4);
 }
 
 TEST_F(AnimatorTest, ReenablingStartsOverInTheDefaultState) {

@@ -152,6 +152,18 @@ void Animator::LateUpdate() {
 }
 
 void Animator::Advance(float seconds) {
+  // Settled in a state without a clip (idle until a trigger, a boolean or the
+  // state changes): there is nothing to fire, sample or leave, and only the
+  // state's time goes on.
+  if (controller == boundController_ && !freshState_ && settledState_ == stateSerial_ &&
+      settledParams_ == paramsSerial_) {
+    const AnimatorState* idle = currentState();
+    if (idle && !idle->clip) {
+      const double step = static_cast<double>(seconds) * speed * idle->speed;
+      if (step > 0) stateTime_ += step;
+      return;
+    }
+  }
   EnsureState();
   if (!currentState()) return;
   // Triggers and booleans set since the last frame; a new state starts
