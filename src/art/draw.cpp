@@ -16,6 +16,9 @@ struct Band {
 // picture is walked in 8x8 blocks: distance estimates change by at most one
 // pixel per pixel, so one evaluation at a block centre tells when the whole
 // block lies on one side of the band, and such blocks skip the shape.
+// Blocks are laid out from the shape's bounds whatever the picture's row
+// window, and only the rows inside it are visited, so a picture drawn band
+// by band gets the same bytes as one drawn whole.
 template <typename CoverageFn>
 void Rasterise(Image& img, const Shape& shape, float margin, const Paint& paint, Band band,
                CoverageFn coverage) {
@@ -26,16 +29,20 @@ void Rasterise(Image& img, const Shape& shape, float margin, const Paint& paint,
   const int y0 = std::max(0, static_cast<int>(std::floor(b.y0 - margin)));
   const int x1 = std::min(img.width(), static_cast<int>(std::ceil(b.x1 + margin)));
   const int y1 = std::min(img.height(), static_cast<int>(std::ceil(b.y1 + margin)));
-  for (int by = y0; by < y1; by += kBlock) {
+  for (int by = y0; by < y1 && by < img.rowEnd(); by += kBlock) {
+    const int ey = std::min(by + kBlock, y1);
+    if (ey <= img.rowBegin()) continue;
+    // The rows of this block row that the window lets through.
+    const int wy0 = std::max(by, img.rowBegin()), wy1 = std::min(ey, img.rowEnd());
     for (int bx = x0; bx < x1; bx += kBlock) {
-      const int ex = std::min(bx + kBlock, x1), ey = std::min(by + kBlock, y1);
+      const int ex = std::min(bx + kBlock, x1);
       const float dc = shape.Distance({(bx + ex) * 0.5f, (by + ey) * 0.5f});
       float constant = -1;
       if (dc - kReach > band.hi) constant = band.above;
       if (dc + kReach < band.lo) constant = band.below;
       if (constant == 0.0f) continue;
       if (constant >= 0) {
-        for (int y = by; y < ey; ++y) {
+        for (int y = wy0; y < wy1; ++y) {
           for (int x = bx; x < ex; ++x) img.Blend(x, y, paint.At({x + 0.5f, y + 0.5f}), constant);
         }
         continue;
@@ -47,7 +54,7 @@ void Rasterise(Image& img, const Shape& shape, float margin, const Paint& paint,
         for (int j = 0; j < 3; ++j) {
           for (int i = 0; i < 3; ++i) grid[j][i] = shape.Distance({bx + i * 4.0f, by + j * 4.0f});
         }
-        for (int y = by; y < ey; ++y) {
+        for (int y = wy0; y < wy1; ++y) {
           const float fy = (y + 0.5f - by) / 4.0f;
           const int j = std::min(1, static_cast<int>(fy));
           const float ty = fy - j;
@@ -63,7 +70,7 @@ void Rasterise(Image& img, const Shape& shape, float margin, const Paint& paint,
         }
         continue;
       }
-      for (int y = by; y < ey; ++y) {
+      for (int y = wy0; y < wy1; ++y) {
         for (int x = bx; x < ex; ++x) {
           const Vec p{x + 0.5f, y + 0.5f};
           const float c = coverage(shape.Distance(p));

@@ -2,12 +2,27 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace art {
 Image::Image(int width, int height)
     : width_(std::max(width, 0)),
       height_(std::max(height, 0)),
+      rowEnd_(height_),
       pixels_(static_cast<size_t>(width_) * height_ * 4, 0) {}
+
+Image::Image(int width, int height, std::vector<uint8_t> pixels)
+    : width_(std::max(width, 0)),
+      height_(std::max(height, 0)),
+      rowEnd_(height_),
+      pixels_(std::move(pixels)) {
+  pixels_.resize(static_cast<size_t>(width_) * height_ * 4, 0);
+}
+
+void Image::SetRowWindow(int begin, int end) {
+  rowBegin_ = std::clamp(begin, 0, height_);
+  rowEnd_ = std::clamp(end, rowBegin_, height_);
+}
 
 Rgba Image::Get(int x, int y) const {
   const uint8_t* p = At(x, y);
@@ -16,13 +31,16 @@ Rgba Image::Get(int x, int y) const {
 
 void Image::Clear(Rgba color) {
   const uint8_t bytes[4] = {ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
-  for (size_t i = 0; i < pixels_.size(); i += 4) std::copy(bytes, bytes + 4, &pixels_[i]);
+  const size_t end = static_cast<size_t>(rowEnd_) * width_ * 4;
+  for (size_t i = static_cast<size_t>(rowBegin_) * width_ * 4; i < end; i += 4) {
+    std::copy(bytes, bytes + 4, &pixels_[i]);
+  }
 }
 
 void Composite(Image& dst, const Image& src, int x, int y, float opacity) {
-  const int x0 = std::max(0, x), y0 = std::max(0, y);
+  const int x0 = std::max(0, x), y0 = std::max(dst.rowBegin(), y);
   const int x1 = std::min(dst.width(), x + src.width());
-  const int y1 = std::min(dst.height(), y + src.height());
+  const int y1 = std::min(dst.rowEnd(), y + src.height());
   for (int j = y0; j < y1; ++j) {
     for (int i = x0; i < x1; ++i) {
       const uint8_t* s = src.At(i - x, j - y);

@@ -17,6 +17,9 @@ class Image {
   Image() = default;
   /// A fully transparent picture of the given size (negative sizes become 0).
   Image(int width, int height);
+  /// A picture over `pixels` (width x height x 4 bytes; other sizes are cut
+  /// or padded with transparent pixels), to draw on where an earlier band left off.
+  Image(int width, int height, std::vector<uint8_t> pixels);
 
   int width() const { return width_; }
   int height() const { return height_; }
@@ -31,12 +34,21 @@ class Image {
   }
   Rgba Get(int x, int y) const;
 
-  /// Replaces every pixel with `color`.
+  /// Limits drawing to rows [begin, end) (clamped to the picture); the rest
+  /// is left as it is. Drawing is per pixel, so a picture drawn band by band
+  /// through its rows gives the same bytes as one drawn whole.
+  void SetRowWindow(int begin, int end);
+  /// The rows drawing may change: [rowBegin, rowEnd), all of them at first.
+  int rowBegin() const { return rowBegin_; }
+  int rowEnd() const { return rowEnd_; }
+
+  /// Replaces every pixel of the row window with `color`.
   void Clear(Rgba color);
   /// Paints `color` over pixel (x, y) with the given coverage (0..1): the
-  /// source-over rule for straight alpha. Outside the picture: nothing.
+  /// source-over rule for straight alpha. Outside the picture or its row
+  /// window: nothing.
   void Blend(int x, int y, Rgba color, float coverage) {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    if (x < 0 || y < rowBegin_ || x >= width_ || y >= rowEnd_) return;
     const float srcA = Clamp01(color.a * coverage);
     if (srcA <= 0.0f) return;
     uint8_t* p = At(x, y);
@@ -63,6 +75,8 @@ class Image {
  private:
   int width_ = 0;
   int height_ = 0;
+  int rowBegin_ = 0;
+  int rowEnd_ = 0;
   std::vector<uint8_t> pixels_;
 };
 

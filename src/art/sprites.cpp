@@ -16,17 +16,29 @@ namespace {
 // Adds a recipe; the picture is drawn later, possibly on a worker thread.
 template <typename Make>
 void Add(std::vector<SpriteRecipe>& out, std::string name, Make make, float unitsPerPixel = 1.0f) {
-  out.push_back({std::move(name), std::function<Image()>(std::move(make)), unitsPerPixel});
+  out.push_back({std::move(name), std::function<Image()>(std::move(make)), unitsPerPixel, {}});
 }
+
+// Rows per band of the track's pictures: about a tenth of a millisecond of
+// drawing each, so a tile and a strip are made within the second and a half
+// a recycled tile waits above the screen, a band a frame.
+constexpr int kTileRowsPerBand = 8;
+constexpr int kStripRowsPerBand = 1;
 
 std::vector<SpriteRecipe> Recipes() {
   std::vector<SpriteRecipe> out;
-  for (int i = 0; i < kTileCount; ++i)
+  for (int i = 0; i < kTileCount; ++i) {
     Add(
         out, "tile/" + std::to_string(i), [=] { return MakeTile(i); }, 2.0f);
-  for (int i = 0; i < kStripCount; ++i)
+    out.back().bands = {kTileWidth, kTileHeight, kTileRowsPerBand,
+                        [=](Image& img) { DrawTile(img, i); }};
+  }
+  for (int i = 0; i < kStripCount; ++i) {
     Add(
         out, "strip/" + std::to_string(i), [=] { return MakeStrip(i); }, 2.0f);
+    out.back().bands = {kTileWidth, kStripHeight, kStripRowsPerBand,
+                        [=](Image& img) { DrawStrip(img, i); }};
+  }
   for (int i = 0; i < kCharacterCount; ++i) {
     Add(out, "character/" + std::to_string(i), [=] { return MakeCharacter(i); });
   }

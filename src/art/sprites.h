@@ -36,6 +36,11 @@ Image MakeTile(int index);
 /// Strip `index` (0..11): the band at the bottom of a tile where the colour
 /// changes, in the colour of the tile below; 11 is the launch ground of home.
 Image MakeStrip(int index);
+/// The same pictures drawn into `img` (transparent, kTileWidth wide and
+/// kTileHeight or kStripHeight high), only in its row window: drawn band by
+/// band, they come out byte for byte as MakeTile and MakeStrip make them.
+void DrawTile(Image& img, int index);
+void DrawStrip(Image& img, int index);
 
 // --- rocket ----------------------------------------------------------------
 Image MakeRocketBody();
@@ -91,6 +96,16 @@ struct SpriteRecipe {
   std::string name;
   std::function<Image()> make;
   float unitsPerPixel = 1.0f;
+  /// For pictures large enough to be made a band of rows at a time (the
+  /// track's tiles and strips): their size, a drawing of the picture into a
+  /// transparent image of that size that keeps to the image's row window,
+  /// and the rows to draw per band. Empty for the rest.
+  struct Bands {
+    int width = 0;
+    int height = 0;
+    int rowsPerBand = 0;
+    std::function<void(Image&)> draw;
+  } bands;
 };
 /// The recipes of every sprite, in the catalogue's order.
 std::vector<SpriteRecipe> SpriteRecipes();

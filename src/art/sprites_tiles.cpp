@@ -30,13 +30,28 @@ Rgba ShadeAcross(Rgba base, float x, float width) {
   return Darker(Lighter(base, lift), edge);
 }
 
+// Row of the noise grid that picture row `y` starts its interpolation from.
+int GridRowOf(int y, int gridHeight, int height) {
+  const float gy = (y + 0.5f) * gridHeight / height;
+  return std::min(static_cast<int>(gy), gridHeight - 1);
+}
+
 // The sky: the across shading with soft nebula veils of `tint`, from noise
-// that repeats exactly over the tile height. Written in one pass.
+// that repeats exactly over the tile height. Written in one pass over the
+// rows of the picture's row window; only the grid rows they read are made.
 void PaintSky(Image& img, Rgba base, Rgba tint, uint32_t seed) {
   constexpr int kCell = 8;  // noise is evaluated on a coarse grid and interpolated
   const int gw = img.width() / kCell + 2, gh = img.height() / kCell;
+  if (img.rowBegin() >= img.rowEnd()) return;
   std::vector<float> grid(static_cast<size_t>(gw) * gh);
+  std::vector<bool> needed(static_cast<size_t>(gh), false);
+  for (int j = GridRowOf(img.rowBegin(), gh, img.height());
+       j <= GridRowOf(img.rowEnd() - 1, gh, img.height()); ++j) {
+    needed[static_cast<size_t>(j)] = true;
+    needed[static_cast<size_t>((j + 1) % gh)] = true;  // the grid wraps
+  }
   for (int j = 0; j < gh; ++j) {
+    if (!needed[static_cast<size_t>(j)]) continue;
     for (int i = 0; i < gw; ++i) {
       // A coarse noise bends the x coordinate of the finer ones, which turns
       // blocky value noise into drifting wisps.
@@ -67,9 +82,9 @@ void PaintSky(Image& img, Rgba base, Rgba tint, uint32_t seed) {
     curve[k] = veil * veil * (3 - 2 * veil) * 0.3f;
   }
   std::vector<float> row(static_cast<size_t>(gw));
-  for (int y = 0; y < img.height(); ++y) {
+  for (int y = img.rowBegin(); y < img.rowEnd(); ++y) {
     const float gy = (y + 0.5f) * gh / img.height();
-    const int j = std::min(static_cast<int>(gy), gh - 1);
+    const int j = GridRowOf(y, gh, img.height());
     const float ty = gy - j;
     const float* top = &grid[static_cast<size_t>(j) * gw];
     const float* bottom = &grid[static_cast<size_t>((j + 1) % gh) * gw];  // the grid wraps
@@ -95,7 +110,8 @@ void PaintSky(Image& img, Rgba base, Rgba tint, uint32_t seed) {
 void DrawWrappedStar(Image& img, Vec p, float r, float alpha) {
   for (float dy : {-static_cast<float>(img.height()), 0.0f, static_cast<float>(img.height())}) {
     const Vec q{p.x, p.y + dy};
-    if (q.y < -r * 6 || q.y > img.height() + r * 6) continue;
+    // Nothing of a star reaches more than six radii from its centre.
+    if (q.y < img.rowBegin() - r * 6 || q.y > img.rowEnd() + r * 6) continue;
     Glow(img, Shape::Circle(q, r * 0.6f), r * 4.0f, Rgba{1, 1, 1, alpha * 0.18f});
     Fill(img, Shape::Circle(q, r), Rgba{1, 1, 1, alpha});
     if (r > 1.6f) {
@@ -120,8 +136,7 @@ Paint AcrossPaint(Rgba base, float width) {
 
 }  // namespace
 
-Image MakeTile(int index) {
-  Image img(kTileWidth, kTileHeight);
+void DrawTile(Image& img, int index) {
   const Rgba base = TileBase(index);
   const uint32_t seed = 7919u * static_cast<uint32_t>(index + 1);
   PaintSky(img, base, Lighter(base, 0.55f), seed);
@@ -154,12 +169,16 @@ Image MakeTile(int index) {
     const float r = big > 0.93f ? 2.2f : (big > 0.6f ? 1.4f : 0.9f);
     DrawWrappedStar(img, p, r, rng.Range(0.45f, 0.95f));
   }
+}
+
+Image MakeTile(int index) {
+  Image img(kTileWidth, kTileHeight);
+  DrawTile(img, index);
   return img;
 }
 
-Image MakeStrip(int index) {
+void DrawStrip(Image& img, int index) {
   constexpr int kW = kTileWidth, kH = kStripHeight;
-  Image img(kW, kH);
   Rng rng(4242u + static_cast<uint64_t>(index));
   if (index >= kTileCount) {
     // The launch ground under the home sky: two rows of rolling hills and a pad.
@@ -196,7 +215,7 @@ Image MakeStrip(int index) {
       Fill(img, bush, Paint::Linear({0, y - r * 1.4f}, Hex(0x8BEA6A), {0, y + r}, Hex(0x3FAE4E)));
       Stroke(img, bush, 2, Hex(0x1E5A34, 0.8f));
     }
-    return img;
+    return;
   }
   // Clouds of the lower tile's colour rising into the new tile: a lighter rim
   // that fades into the tile colour further down.
@@ -212,6 +231,11 @@ Image MakeStrip(int index) {
   Fill(img, clouds, AcrossPaint(base, kW));
   Fill(img, clouds, Paint::Linear({0, 8}, Rgba{1, 1, 1, 0.22f}, {0, kH - 18}, Rgba{1, 1, 1, 0}));
   Stroke(img, clouds, 2.5f, WithAlpha(Lighter(base, 0.6f), 0.7f));
+}
+
+Image MakeStrip(int index) {
+  Image img(kTileWidth, kStripHeight);
+  DrawStrip(img, index);
   return img;
 }
 

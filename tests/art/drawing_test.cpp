@@ -1,6 +1,7 @@
 // The drawing kit: shape coverage, straight-alpha blending, noise and the generator.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -129,6 +130,55 @@ TEST(DrawingTest, CompositeClipsAndDownsampleKeepsEdgeColour) {
   ASSERT_EQ(small.width(), 1);
   EXPECT_EQ(small.At(0, 0)[0], 255);
   EXPECT_NEAR(small.At(0, 0)[3], 64, 1);
+}
+
+// Drawing through a row window touches only its rows, and the same drawing
+// done window by window, in bands that cut through the rasteriser's blocks,
+// gives the bytes of the drawing done whole.
+TEST(DrawingTest, ARowWindowKeepsToItsRowsAndBandsAddUpToTheWhole) {
+  const Shape blob = Shape::Circle({21.3f, 17.7f}, 11.2f)
+                         .Union(Shape::Circle({36.5f, 24.1f}, 8.4f))
+                         .Subtract(Shape::Ellipse({25, 20}, 5, 3));
+  auto draw = [&](Image& img) {
+    img.Clear(Rgba{0.1f, 0.2f, 0.3f, 0.5f});
+    Glow(img, blob, 9, Rgba{1, 1, 0, 0.4f});
+    Shadow(img, blob, {2, 3}, 6, Rgba{0, 0, 0, 0.5f});
+    Fill(img, blob, Paint::Linear({0, 5}, Hex(0xFF8040), {0, 40}, Hex(0x4080FF)));
+    Stroke(img, blob, 2.5f, Hex(0xFFFFFF, 0.8f));
+    Image stamp(9, 7);
+    stamp.Clear(Hex(0x20C040, 0.6f));
+    Composite(img, stamp, 30, 3, 0.7f);
+  };
+  Image whole(50, 45);
+  draw(whole);
+
+  for (int band : {1, 3, 8, 13}) {
+    Image banded(50, 45);
+    for (int y = 0; y < banded.height(); y += band) {
+      banded.SetRowWindow(y, y + band);
+      draw(banded);
+    }
+    EXPECT_EQ(banded.pixels(), whole.pixels()) << "bands of " << band << " rows";
+  }
+
+  Image windowed(50, 45);
+  windowed.SetRowWindow(10, 22);
+  EXPECT_EQ(windowed.rowBegin(), 10);
+  EXPECT_EQ(windowed.rowEnd(), 22);
+  draw(windowed);
+  for (int y = 0; y < windowed.height(); ++y) {
+    for (int x = 0; x < windowed.width(); ++x) {
+      const bool inside = y >= 10 && y < 22;
+      ASSERT_EQ(std::equal(windowed.At(x, y), windowed.At(x, y) + 4, whole.At(x, y)), inside)
+          << x << "," << y;
+    }
+  }
+  // A window is kept inside the picture.
+  windowed.SetRowWindow(-5, 90);
+  EXPECT_EQ(windowed.rowBegin(), 0);
+  EXPECT_EQ(windowed.rowEnd(), 45);
+  windowed.SetRowWindow(30, 20);
+  EXPECT_EQ(windowed.rowBegin(), windowed.rowEnd());
 }
 
 TEST(DrawingTest, GeneratorAndNoiseAreRepeatable) {

@@ -211,5 +211,35 @@ TEST(SpritesTest, DrawingIsDeterministicOnAnyNumberOfThreads) {
   }
 }
 
+// The track's tiles and strips can be made a band of rows at a time: each
+// one, drawn band by band through its recipe, is byte for byte the picture
+// of the catalogue, in the recipe's own bands and in ones that do not divide
+// the picture evenly.
+TEST(SpritesTest, TilesAndStripsDrawnInBandsAreTheSamePictures) {
+  int banded = 0;
+  for (const SpriteRecipe& recipe : SpriteRecipes()) {
+    if (!recipe.bands.draw) continue;
+    SCOPED_TRACE(recipe.name);
+    ++banded;
+    const Image& whole = Catalogue().Find(recipe.name)->image;
+    ASSERT_EQ(recipe.bands.width, whole.width());
+    ASSERT_EQ(recipe.bands.height, whole.height());
+    ASSERT_GT(recipe.bands.rowsPerBand, 0);
+    // The home sky and ground and one of each other kind also in odd bands.
+    const bool odd = recipe.name == "tile/0" || recipe.name == "tile/6" ||
+                     recipe.name == "strip/11" || recipe.name == "strip/3";
+    for (int rows : {recipe.bands.rowsPerBand, odd ? 23 : 0}) {
+      if (rows == 0) continue;
+      Image img(recipe.bands.width, recipe.bands.height);
+      for (int y = 0; y < img.height(); y += rows) {
+        img.SetRowWindow(y, y + rows);
+        recipe.bands.draw(img);
+      }
+      EXPECT_EQ(img.pixels(), whole.pixels()) << "in bands of " << rows << " rows";
+    }
+  }
+  EXPECT_EQ(banded, kTileCount + kStripCount);
+}
+
 }  // namespace
 }  // namespace art

@@ -299,10 +299,16 @@ void DrawContext::DrawSpriteRegion(const Sprite& sprite, const PixelRect& src,
                                    bool flipX, bool flipY) {
   if (tint.a <= 0 || dst.w == 0 || dst.h == 0 || src.width <= 0 || src.height <= 0) return;
   if (OutOfSight(dst, angle, pivot)) {
-    // Nothing of it would show. A picture whose texture was let go (a track
-    // tile waiting above the screen) is made again ahead meanwhile, so the
-    // frame it scrolls in on only uploads it.
-    if (sheets_.count(sprite.sheet().id()) == 0) sprite.sheet().MakeAgainAhead();
+    // Nothing of it would show. A picture without a texture (a track tile
+    // waiting above the screen, not made yet or let go) is made ahead
+    // meanwhile, so the frame it scrolls in on only uploads it; one with a
+    // texture keeps it, since it is still drawn.
+    auto it = sheets_.find(sprite.sheet().id());
+    if (it != sheets_.end()) {
+      it->second.lastUsedFrame = stats_.frames;
+    } else {
+      sprite.sheet().MakeAgainAhead();
+    }
     return;
   }
   SheetTexture* sheet = SheetOf(sprite);

@@ -1,5 +1,6 @@
 #include "engine/render/sprite.h"
 
+#include <algorithm>
 #include <atomic>
 #include <stdexcept>
 #include <unordered_set>
@@ -27,23 +28,32 @@ SpriteSheet::SpriteSheet(int width, int height, std::vector<uint8_t> rgba, Pixel
 }
 
 SpriteSheet::SpriteSheet(FirstPixels first, PixelMaker remake, BackgroundWork* work,
-                         FirstReady firstReady)
+                         FirstReady firstReady, SheetBands bands)
     : width_(0),
       height_(0),
       first_(std::move(first)),
       remake_(std::move(remake)),
       work_(work),
       firstReady_(std::move(firstReady)),
-      id_(nextSheetId++) {}
+      id_(nextSheetId++) {
+  if (bands) {
+    width_ = bands.width;
+    height_ = bands.height;
+    sizeKnown_ = true;
+    bands_ = std::move(bands);
+  }
+}
 
 void SpriteSheet::TakeFirst() const {
   SheetPixels made = first_();
   first_ = nullptr;
-  if (made.width <= 0 || made.height <= 0 ||
+  const bool wrongSize = sizeKnown_ && (made.width != width_ || made.height != height_);
+  if (made.width <= 0 || made.height <= 0 || wrongSize ||
       made.rgba.size() != static_cast<size_t>(made.width) * static_cast<size_t>(made.height) * 4) {
     Log::Error("A sprite sheet was made with a pixel buffer that does not match {}x{}", made.width,
                made.height);
-    made = {1, 1, std::vector<uint8_t>(4, 0)};
+    made = sizeKnown_ ? SheetPixels{width_, height_, std::vector<uint8_t>(PixelCount() * 4, 0)}
+                      : SheetPixels{1, 1, std::vector<uint8_t>(4, 0)};
   }
   width_ = made.width;
   height_ = made.height;
@@ -57,6 +67,8 @@ const std::vector<uint8_t>& SpriteSheet::pixels() const {
     if (ahead_) {
       rgba_ = std::move(ahead_->Take());
       ahead_.reset();
+    } else if (rowsMade_ > 0) {
+      MakeRows(height_);  // the rows not made ahead yet
     } else {
       rgba_ = remake_();
     }
@@ -68,10 +80,16 @@ const std::vector<uint8_t>& SpriteSheet::pixels() const {
   return rgba_;
 }
 
+void SpriteSheet::DropPixels() const {
+  std::vector<uint8_t>().swap(rgba_);
+  std::vector<uint8_t>().swap(banded_);
+  rowsMade_ = 0;
+}
+
 bool SpriteSheet::ReleasePixels() const {
   if (!remake_) return false;
   Arrive();
-  std::vector<uint8_t>().swap(rgba_);
+  DropPixels();
   ahead_.reset();
   return true;
 }
@@ -80,21 +98,35 @@ size_t SpriteSheet::ReleaseIdlePixels() const {
   if (!remake_) return 0;
   // First pixels still with a worker, or not made at all, hold nothing here.
   const bool firstWaiting = first_ && firstReady_ && firstReady_();
-  if (!firstWaiting && (first_ || rgba_.empty())) return 0;
+  if (!firstWaiting && (first_ || (rgba_.empty() && banded_.empty()))) return 0;
   if (!heldIdle_) {
     heldIdle_ = true;
     return 0;
   }
   Arrive();  // the size stays known
-  const size_t bytes = rgba_.capacity();
-  std::vector<uint8_t>().swap(rgba_);
+  const size_t bytes = rgba_.capacity() + banded_.capacity();
+  DropPixels();
   heldIdle_ = false;
   return bytes;
 }
 
 void SpriteSheet::MakeAgainAhead() const {
-  if (!work_ || !remake_ || first_ || !rgba_.empty() || ahead_) return;
-  ahead_ = work_->Post<std::vector<uint8_t>>(remake_);
+  if (!remake_ || first_ || !rgba_.empty() || ahead_) return;
+  if (work_) {
+    ahead_ = work_->Post<std::vector<uint8_t>>(remake_);
+  } else if (bands_) {
+    MakeRows(std::min(height_, rowsMade_ + bands_.rowsPerBand));
+  }
+}
+
+void SpriteSheet::MakeRows(int rowEnd) const {
+  if (banded_.empty()) banded_.assign(PixelCount() * 4, 0);
+  bands_.rows(banded_, rowsMade_, rowEnd);
+  rowsMade_ = rowEnd;
+  if (rowsMade_ < height_) return;
+  rgba_ = std::move(banded_);
+  banded_ = {};
+  rowsMade_ = 0;
 }
 
 Sprite::Sprite(std::string name, std::shared_ptr<const SpriteSheet> sheet, PixelRect region,
@@ -137,9 +169,9 @@ std::shared_ptr<Sprite> SpriteLibrary::Add(const std::string& name, int width, i
 std::shared_ptr<Sprite> SpriteLibrary::AddLater(const std::string& name, FirstPixels first,
                                                 PixelMaker remake, float pixelsPerUnit,
                                                 SpriteBorder border, BackgroundWork* work,
-                                                FirstReady firstReady) {
+                                                FirstReady firstReady, SheetBands bands) {
   auto sheet = std::make_shared<const SpriteSheet>(std::move(first), std::move(remake), work,
-                                                   std::move(firstReady));
+                                                   std::move(firstReady), std::move(bands));
   auto sprite = std::make_shared<Sprite>(name, std::move(sheet), PixelRect{}, pixelsPerUnit,
                                          Vec2{0.5f, 0.5f}, border);
   sprite->wholeSheet_ = true;

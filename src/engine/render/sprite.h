@@ -34,6 +34,21 @@ using FirstPixels = std::function<SheetPixels()>;
 /// Whether first pixels made ahead are there to be taken without waiting.
 using FirstReady = std::function<bool()>;
 
+/// Draws rows [rowBegin, rowEnd) of a picture into `rgba`, a buffer of the
+/// whole picture in which the rows above were drawn by earlier calls and the
+/// rest is transparent. Made band by band down to the last row, the picture
+/// has the bytes its PixelMaker makes.
+using RowMaker = std::function<void(std::vector<uint8_t>& rgba, int rowBegin, int rowEnd)>;
+/// A picture whose size is known before it is made and that can be made a
+/// band of rows at a time, a band per frame while it waits out of sight.
+struct SheetBands {
+  int width = 0;
+  int height = 0;
+  int rowsPerBand = 0;
+  RowMaker rows;
+  explicit operator bool() const { return rows && width > 0 && height > 0 && rowsPerBand > 0; }
+};
+
 /// A block of RGBA8 pixels, rows top to bottom, straight (not premultiplied)
 /// alpha. Immutable once made, so a texture made from it never goes stale.
 class SpriteSheet {
@@ -43,14 +58,17 @@ class SpriteSheet {
   /// asked for. With `work`, pixels dropped after upload can be made again
   /// ahead on its workers (MakeAgainAhead). `firstReady` tells when first
   /// pixels made ahead have come (ReleaseIdlePixels lets them go too).
+  /// With `bands`, the size is known without making anything, and without
+  /// `work` the pixels are made ahead a band of rows at a time; `first` may
+  /// then be empty (the pixels are made like pixels made again).
   SpriteSheet(FirstPixels first, PixelMaker remake, BackgroundWork* work = nullptr,
-              FirstReady firstReady = {});
+              FirstReady firstReady = {}, SheetBands bands = {});
   int width() const {
-    Arrive();
+    if (!sizeKnown_) Arrive();
     return width_;
   }
   int height() const {
-    Arrive();
+    if (!sizeKnown_) Arrive();
     return height_;
   }
   /// The pixels, made again first if they were dropped.
@@ -59,17 +77,22 @@ class SpriteSheet {
   /// whether it did.
   bool ReleasePixels() const;
   bool canRemake() const { return static_cast<bool>(remake_); }
-  /// When the pixels were dropped, starts making them again on a background
-  /// worker, so the frame that next needs them only takes them. Does
-  /// nothing without a worker pool, or when they are there or on their way.
+  /// When the pixels are not there (dropped, or not made yet in a sheet
+  /// made in bands), makes them ahead so that the frame that next needs
+  /// them only takes them: on a background worker, or without one a band of
+  /// rows per call for a sheet made in bands. Does nothing otherwise, or
+  /// when they are there or on their way.
   void MakeAgainAhead() const;
+  /// Rows made ahead so far of pixels made in bands (0 when none are under way).
+  int rowsMadeAhead() const { return rowsMade_; }
   /// Called at intervals: pixels that can be made again and have waited
   /// since the previous call without being asked for (made ahead for a
   /// screen that has not come, or measured and never drawn) are let go.
   /// Returns the bytes let go.
   size_t ReleaseIdlePixels() const;
-  /// Bytes of pixels held on the CPU (not counting any still with a worker).
-  size_t heldBytes() const { return rgba_.capacity(); }
+  /// Bytes of pixels held on the CPU (not counting any still with a worker),
+  /// those being made in bands among them.
+  size_t heldBytes() const { return rgba_.capacity() + banded_.capacity(); }
   /// Unique for the life of the process; textures are cached by it.
   uint64_t id() const { return id_; }
 
@@ -79,10 +102,20 @@ class SpriteSheet {
     if (first_) TakeFirst();
   }
   void TakeFirst() const;
+  /// Draws rows of the pixels being made in bands, up to `rowEnd`; when the
+  /// last row is drawn they become the sheet's pixels.
+  void MakeRows(int rowEnd) const;
+  size_t PixelCount() const { return static_cast<size_t>(width_) * static_cast<size_t>(height_); }
+  void DropPixels() const;
 
   mutable int width_;
   mutable int height_;
+  bool sizeKnown_ = false;
   mutable std::vector<uint8_t> rgba_;
+  SheetBands bands_;
+  /// Pixels under way in bands: rows [0, rowsMade_) drawn.
+  mutable std::vector<uint8_t> banded_;
+  mutable int rowsMade_ = 0;
   mutable FirstPixels first_;
   PixelMaker remake_;
   BackgroundWork* work_ = nullptr;
@@ -160,10 +193,12 @@ class SpriteLibrary {
                               SpriteBorder border);
   /// Adds a sprite of a whole sheet whose pixels `first` hands over when
   /// they are first needed (drawn, measured); `remake` makes them again.
-  /// With `work`, dropped pixels can be made again ahead there.
+  /// With `work`, dropped pixels can be made again ahead there. With
+  /// `bands`, see SpriteSheet.
   std::shared_ptr<Sprite> AddLater(const std::string& name, FirstPixels first, PixelMaker remake,
                                    float pixelsPerUnit, SpriteBorder border,
-                                   BackgroundWork* work = nullptr, FirstReady firstReady = {});
+                                   BackgroundWork* work = nullptr, FirstReady firstReady = {},
+                                   SheetBands bands = {});
   /// Lets go of the pixels of every sheet that has held them idle since the
   /// previous call (SpriteSheet::ReleaseIdlePixels); returns the bytes.
   size_t ReleaseIdlePixels();

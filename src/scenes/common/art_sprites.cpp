@@ -59,6 +59,19 @@ engine::SheetPixels ToSheet(art::Image image) {
   return {w, h, std::move(image.pixels())};
 }
 
+/// The recipe's banded drawing as rows of a sheet; none when it has none.
+engine::SheetBands SheetBandsOf(const art::SpriteRecipe::Bands& bands) {
+  if (!bands.draw) return {};
+  const int w = bands.width, h = bands.height;
+  return {w, h, bands.rowsPerBand,
+          [w, h, draw = bands.draw](std::vector<uint8_t>& rgba, int rowBegin, int rowEnd) {
+            art::Image image(w, h, std::move(rgba));
+            image.SetRowWindow(rowBegin, rowEnd);
+            draw(image);
+            rgba = std::move(image.pixels());
+          }};
+}
+
 }  // namespace
 
 void AddGeneratedSprites(engine::SpriteLibrary& library, engine::BackgroundWork* work) {
@@ -73,18 +86,24 @@ void AddGeneratedSprites(engine::SpriteLibrary& library, engine::BackgroundWork*
     const float pixelsPerUnit = engine::kCanvasUnitsPerWorldUnit / recipe.unitsPerPixel;
     const engine::SpriteBorder border = NineSliceBorder(recipe.name);
     auto make = std::make_shared<std::function<art::Image()>>(std::move(recipe.make));
+    engine::SheetBands bands = SheetBandsOf(recipe.bands);
     engine::FirstPixels first = [make] { return ToSheet((*make)()); };
     engine::FirstReady ready;
     if (work && !ShownRarely(recipe.name)) {
       auto job = work->Post<engine::SheetPixels>(first);
       first = [job] { return std::move(job->Take()); };
       ready = [job] { return job->ready(); };
+    } else if (!work && bands) {
+      // Without workers, a picture made in bands has no first pixels of its
+      // own: a track tile placed above the screen is made a band per frame
+      // while it waits there, like one whose pixels were let go.
+      first = nullptr;
     }
     // Once uploaded, the texture is the only copy; the recipe draws the
     // picture again if a texture must be made anew.
     engine::PixelMaker remake = [make] { return std::move((*make)().pixels()); };
     library.AddLater(recipe.name, std::move(first), std::move(remake), pixelsPerUnit, border, work,
-                     std::move(ready));
+                     std::move(ready), std::move(bands));
   }
 }
 
