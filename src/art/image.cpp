@@ -8,20 +8,23 @@ namespace art {
 Image::Image(int width, int height)
     : width_(std::max(width, 0)),
       height_(std::max(height, 0)),
+      rowsHeld_(height_),
       rowEnd_(height_),
       pixels_(static_cast<size_t>(width_) * height_ * 4, 0) {}
 
 Image::Image(int width, int height, std::vector<uint8_t> pixels)
-    : width_(std::max(width, 0)),
-      height_(std::max(height, 0)),
-      rowEnd_(height_),
-      pixels_(std::move(pixels)) {
-  pixels_.resize(static_cast<size_t>(width_) * height_ * 4, 0);
+    : width_(std::max(width, 0)), height_(std::max(height, 0)), pixels_(std::move(pixels)) {
+  const size_t rowBytes = static_cast<size_t>(width_) * 4;
+  rowsHeld_ = rowBytes == 0 ? height_
+                            : static_cast<int>(std::min<size_t>(pixels_.size() / rowBytes,
+                                                                static_cast<size_t>(height_)));
+  pixels_.resize(rowBytes * rowsHeld_);
+  rowEnd_ = rowsHeld_;
 }
 
 void Image::SetRowWindow(int begin, int end) {
-  rowBegin_ = std::clamp(begin, 0, height_);
-  rowEnd_ = std::clamp(end, rowBegin_, height_);
+  rowBegin_ = std::clamp(begin, 0, rowsHeld_);
+  rowEnd_ = std::clamp(end, rowBegin_, rowsHeld_);
 }
 
 Rgba Image::Get(int x, int y) const {

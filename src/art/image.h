@@ -17,8 +17,10 @@ class Image {
   Image() = default;
   /// A fully transparent picture of the given size (negative sizes become 0).
   Image(int width, int height);
-  /// A picture over `pixels` (width x height x 4 bytes; other sizes are cut
-  /// or padded with transparent pixels), to draw on where an earlier band left off.
+  /// A picture of which `pixels` holds the top rows (whole rows of
+  /// width x 4 bytes, at most the height), to go on drawing where earlier
+  /// bands left off: drawing keeps to the rows held, and a band's memory is
+  /// touched only when its rows are.
   Image(int width, int height, std::vector<uint8_t> pixels);
 
   int width() const { return width_; }
@@ -34,7 +36,7 @@ class Image {
   }
   Rgba Get(int x, int y) const;
 
-  /// Limits drawing to rows [begin, end) (clamped to the picture); the rest
+  /// Limits drawing to rows [begin, end) (clamped to the rows held); the rest
   /// is left as it is. Drawing is per pixel, so a picture drawn band by band
   /// through its rows gives the same bytes as one drawn whole.
   void SetRowWindow(int begin, int end);
@@ -75,6 +77,7 @@ class Image {
  private:
   int width_ = 0;
   int height_ = 0;
+  int rowsHeld_ = 0;
   int rowBegin_ = 0;
   int rowEnd_ = 0;
   std::vector<uint8_t> pixels_;

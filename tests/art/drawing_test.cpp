@@ -173,6 +173,16 @@ TEST(DrawingTest, ARowWindowKeepsToItsRowsAndBandsAddUpToTheWhole) {
           << x << "," << y;
     }
   }
+  // A picture holding only its top rows draws those, as the whole one does.
+  Image top(50, 45, std::vector<uint8_t>(50 * 4 * 20 + 7, 0));
+  EXPECT_EQ(top.rowEnd(), 20);
+  EXPECT_EQ(top.pixels().size(), 50u * 4 * 20);
+  top.SetRowWindow(5, 40);
+  EXPECT_EQ(top.rowEnd(), 20);
+  top.SetRowWindow(0, 45);
+  draw(top);
+  EXPECT_TRUE(std::equal(top.pixels().begin(), top.pixels().end(), whole.pixels().begin()));
+
   // A window is kept inside the picture.
   windowed.SetRowWindow(-5, 90);
   EXPECT_EQ(windowed.rowBegin(), 0);

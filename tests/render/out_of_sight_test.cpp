@@ -96,9 +96,9 @@ TEST(CopyMissesArea, SkipsOnlyCopiesThatDrawNothing) {
   EXPECT_FALSE(CopyMissesArea({-19.5f, 5, 20, 12}, 0, {}, 0, 0, kWidth, kHeight));
 }
 
-// A picture scrolled out of sight for long enough gives its texture back;
-// while it is still drawn out of sight its pixels are made again on a
-// worker, once, and it looks the same when it comes back.
+// A picture no longer drawn for long enough gives its texture back; drawn
+// again out of sight (a track tile placed above the screen), its pixels are
+// made again on a worker, once, and it looks the same when it comes back.
 TEST_F(OutOfSightTest, APictureLetGoIsMadeAgainAheadAndDrawsTheSame) {
   BackgroundWork work(1);
   const std::thread::id mainThread = std::this_thread::get_id();
@@ -126,8 +126,11 @@ TEST_F(OutOfSightTest, APictureLetGoIsMadeAgainAheadAndDrawsTheSame) {
   EXPECT_TRUE(Near(shown, 200, 40, 90));
   const int64_t uploads = renderer->stats().textureUploads;
 
-  tile->transform().SetLocalPosition({0, 12});  // above the top of the screen
+  tile->SetActive(false);
   Frames(800);
+  tile->SetActive(true);
+  tile->transform().SetLocalPosition({0, 12});  // above the top of the screen
+  Frames(20);
   work.WaitIdle();
   EXPECT_EQ(remade.load(), 1);
   EXPECT_TRUE(remadeOnWorker.load());

@@ -120,7 +120,11 @@ void SpriteSheet::MakeAgainAhead() const {
 }
 
 void SpriteSheet::MakeRows(int rowEnd) const {
-  if (banded_.empty()) banded_.assign(PixelCount() * 4, 0);
+  // The whole picture's memory is taken at once but filled a band at a
+  // time: zeroing it all on the first band would fault in every page of a
+  // full-screen tile on one frame.
+  banded_.reserve(PixelCount() * 4);
+  banded_.resize(static_cast<size_t>(width_) * static_cast<size_t>(rowEnd) * 4, 0);
   bands_.rows(banded_, rowsMade_, rowEnd);
   rowsMade_ = rowEnd;
   if (rowsMade_ < height_) return;

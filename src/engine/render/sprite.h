@@ -34,9 +34,9 @@ using FirstPixels = std::function<SheetPixels()>;
 /// Whether first pixels made ahead are there to be taken without waiting.
 using FirstReady = std::function<bool()>;
 
-/// Draws rows [rowBegin, rowEnd) of a picture into `rgba`, a buffer of the
-/// whole picture in which the rows above were drawn by earlier calls and the
-/// rest is transparent. Made band by band down to the last row, the picture
+/// Draws rows [rowBegin, rowEnd) of a picture into `rgba`, which holds its
+/// top rows down to rowEnd: those above rowBegin as earlier calls drew them,
+/// the rest transparent. Made band by band down to the last row, the picture
 /// has the bytes its PixelMaker makes.
 using RowMaker = std::function<void(std::vector<uint8_t>& rgba, int rowBegin, int rowEnd)>;
 /// A picture whose size is known before it is made and that can be made a
@@ -113,7 +113,7 @@ class SpriteSheet {
   bool sizeKnown_ = false;
   mutable std::vector<uint8_t> rgba_;
   SheetBands bands_;
-  /// Pixels under way in bands: rows [0, rowsMade_) drawn.
+  /// Pixels under way in bands: rows [0, rowsMade_) drawn and held.
   mutable std::vector<uint8_t> banded_;
   mutable int rowsMade_ = 0;
   mutable FirstPixels first_;
