@@ -2,6 +2,7 @@
 // The asking side and the waiting side of one thread that sleeps until it is
 // asked for a turn (or told to stop). Asks made while a turn runs are served
 // by one more turn.
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 
@@ -37,6 +38,14 @@ class WakeSignal {
     wake_.wait(lock, [this] { return asked_ || stopping_; });
     if (stopping_ && !(finishAsked && asked_)) return false;
     asked_ = false;
+    return true;
+  }
+  /// Sleeps up to `timeout` for another ask (taken) or a stop: true if one
+  /// came, false when the time ran out.
+  bool AskedWithin(std::chrono::milliseconds timeout) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (!wake_.wait_for(lock, timeout, [this] { return asked_ || stopping_; })) return false;
+    if (!stopping_) asked_ = false;
     return true;
   }
 

@@ -89,38 +89,72 @@ TEST(SettingsStore, ValuesOfBothTypesSurviveReopeningAndAreNeverSplicedIntoSql) 
 // Save has the write-ahead log folded into the file itself beside the caller
 // (the pass waits on the disk): soon after, the file alone, without its log,
 // holds what was saved, while the store stays open.
+/// The value under `key` that a copy of the settings file alone holds,
+/// without its log (-1 while it has none): what has been folded in and
+/// synced.
+int InTheFileAlone(const TempDir& dir, const std::string& path, const char* key) {
+  const std::string copy = dir.File("alone.db");
+  for (const char* extra : {"", "-wal", "-shm"}) fs::remove(copy + extra);
+  WriteBytes(copy, ReadBytes(path));
+  sqlite3* db = nullptr;
+  int value = -1;
+  sqlite3_stmt* q = nullptr;
+  if (sqlite3_open(copy.c_str(), &db) == SQLITE_OK &&
+      sqlite3_prepare_v2(db, "SELECT value FROM settings WHERE key = ?", -1, &q, nullptr) ==
+          SQLITE_OK &&
+      sqlite3_bind_text(q, 1, key, -1, SQLITE_STATIC) == SQLITE_OK &&
+      sqlite3_step(q) == SQLITE_ROW) {
+    value = sqlite3_column_int(q, 0);
+  }
+  sqlite3_finalize(q);
+  sqlite3_close(db);
+  return value;
+}
+
 TEST(SettingsStore, SavedValuesReachTheFileItselfSoonAfterSave) {
   TempDir dir("settings-folded");
   const std::string path = dir.File("settings.db");
-  auto store = SettingsStore::Open(path);
+  auto store = SettingsStore::Open(path, {std::chrono::milliseconds(50), std::chrono::seconds(1)});
   ASSERT_EQ(store->backing(), SettingsStore::Backing::kFile);
   store->SetInt("rubies", 41);
   store->SetInt("rubies", 42);
   ASSERT_TRUE(store->Save());
-  // The value a copy of the file alone holds (-1 while it has none).
-  auto inTheFileAlone = [&] {
-    const std::string copy = dir.File("alone.db");
-    for (const char* extra : {"", "-wal", "-shm"}) fs::remove(copy + extra);
-    WriteBytes(copy, ReadBytes(path));
-    sqlite3* db = nullptr;
-    int value = -1;
-    sqlite3_stmt* q = nullptr;
-    if (sqlite3_open(copy.c_str(), &db) == SQLITE_OK &&
-        sqlite3_prepare_v2(db, "SELECT value FROM settings WHERE key = 'rubies'", -1, &q,
-                           nullptr) == SQLITE_OK &&
-        sqlite3_step(q) == SQLITE_ROW) {
-      value = sqlite3_column_int(q, 0);
-    }
-    sqlite3_finalize(q);
-    sqlite3_close(db);
-    return value;
-  };
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (inTheFileAlone() != 42 && std::chrono::steady_clock::now() < deadline) {
+  while (InTheFileAlone(dir, path, "rubies") != 42 && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  EXPECT_EQ(inTheFileAlone(), 42);
+  EXPECT_EQ(InTheFileAlone(dir, path, "rubies"), 42);
   EXPECT_EQ(store->GetInt("rubies"), 42);
+}
+
+// The sync waits for the saves to pause (a sync while the game commits holds
+// the commit up), but not for ever, and closing the store does not wait.
+TEST(SettingsStore, TheSyncAfterSaveWaitsForAPauseButNotLongerThanItsLimit) {
+  TempDir dir("settings-paced");
+  const std::string path = dir.File("settings.db");
+  {
+    auto store = SettingsStore::Open(path, {std::chrono::seconds(60), std::chrono::seconds(60)});
+    store->SetInt("stars", 7);
+    ASSERT_TRUE(store->Save());
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(InTheFileAlone(dir, path, "stars"), -1);
+    const auto closing = std::chrono::steady_clock::now();
+    store.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - closing, std::chrono::seconds(10));
+  }
+  EXPECT_EQ(InTheFileAlone(dir, path, "stars"), 7);
+
+  // Saves that never pause are still synced within the longest wait.
+  auto store =
+      SettingsStore::Open(path, {std::chrono::seconds(60), std::chrono::milliseconds(300)});
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  int saved = 0;
+  while (InTheFileAlone(dir, path, "stars") < 100 && std::chrono::steady_clock::now() < deadline) {
+    store->SetInt("stars", 100 + saved++);
+    ASSERT_TRUE(store->Save());
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_GE(InTheFileAlone(dir, path, "stars"), 100);
 }
 
 // The child writes, saves and is killed with no chance to close the file;

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <thread>
 
 #include "engine/wake_signal.h"
@@ -9,9 +10,10 @@
 namespace platform {
 
 struct LogCheckpointer::State {
-  explicit State(std::string p) : path(std::move(p)) {}
+  State(std::string p, Pacing pace) : path(std::move(p)), pacing(pace) {}
 
   const std::string path;
+  const Pacing pacing;
   engine::WakeSignal signal;  // asked: a pass to make
   std::thread worker;
 
@@ -26,10 +28,22 @@ struct LogCheckpointer::State {
     return false;
   }
 
+  // Until no request has come for `quiet`, `longest` has passed since the
+  // first, or the store closes.
+  void WaitForAPause() {
+    const auto latest = std::chrono::steady_clock::now() + pacing.longest;
+    while (!signal.stopping()) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          latest - std::chrono::steady_clock::now());
+      if (left.count() <= 0 || !signal.AskedWithin(std::min(pacing.quiet, left))) return;
+    }
+  }
+
   void Run() {
     sqlite3* db = nullptr;
     // A pass asked for before the store closes is still made.
     while (signal.WaitForTurn(true)) {
+      WaitForAPause();
       // Its own connection: SQLite lets one connection fold the log while
       // another writes. It never creates the file; one that cannot be opened
       // is tried again at the next request.
@@ -42,8 +56,8 @@ struct LogCheckpointer::State {
   }
 };
 
-LogCheckpointer::LogCheckpointer(sqlite3* /*db*/, std::string path)
-    : state_(std::make_unique<State>(std::move(path))) {
+LogCheckpointer::LogCheckpointer(sqlite3* /*db*/, std::string path, Pacing pacing)
+    : state_(std::make_unique<State>(std::move(path), pacing)) {
   state_->worker = std::thread([state = state_.get()] { state->Run(); });
 }
 

@@ -9,7 +9,7 @@ struct LogCheckpointer::State {
   sqlite3* db;
 };
 
-LogCheckpointer::LogCheckpointer(sqlite3* db, std::string /*path*/)
+LogCheckpointer::LogCheckpointer(sqlite3* db, std::string /*path*/, Pacing /*pacing*/)
     : state_(std::make_unique<State>(State{db})) {}
 
 LogCheckpointer::~LogCheckpointer() = default;

@@ -70,9 +70,11 @@ std::unique_ptr<SettingsStore> SettingsStore::InMemory() {
   return std::unique_ptr<SettingsStore>(new SettingsStore());
 }
 
-std::unique_ptr<SettingsStore> SettingsStore::Open(const std::string& path) {
+std::unique_ptr<SettingsStore> SettingsStore::Open(const std::string& path,
+                                                   LogCheckpointer::Pacing pacing) {
   std::unique_ptr<SettingsStore> store(new SettingsStore());
   store->path_ = path;
+  store->pacing_ = pacing;
   OpenResult result = store->TryOpen();
   if (result == OpenResult::kCorrupt) {
     store->CloseDb();
@@ -186,8 +188,8 @@ SettingsStore::OpenResult SettingsStore::TryOpen() {
   // Write-ahead log with synchronous=NORMAL: a commit is in the log (in the
   // system's file cache) when Set returns, so it survives the process being
   // killed at any moment, and no frame pays an fsync for a ruby. The log is
-  // synced to the disk at checkpoints (Save, and when it grows), which is what
-  // guards against the device losing power.
+  // synced to the disk at checkpoints (after Save, once saves pause; and when
+  // it grows), which is what guards against the device losing power.
   char* err = nullptr;
   rc = sqlite3_exec(db_,
                     "PRAGMA journal_mode=WAL;"
@@ -385,7 +387,7 @@ bool SettingsStore::Save() {
   // folding it into the file syncs it to the disk and keeps the log short.
   // That waits on the disk, so it runs beside the frame (a ruby is saved in
   // the middle of play).
-  if (!checkpointer_) checkpointer_ = std::make_unique<LogCheckpointer>(db_, path_);
+  if (!checkpointer_) checkpointer_ = std::make_unique<LogCheckpointer>(db_, path_, pacing_);
   checkpointer_->Request();
   return true;
 }

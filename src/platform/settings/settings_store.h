@@ -33,7 +33,9 @@ class SettingsStore {
   /// with its -wal and -shm files to `path.corrupt-<n>` and a fresh store is
   /// started. A failure that may pass (permissions, a lock, an unreadable
   /// folder) leaves the file alone and runs on defaults in memory. Never fails.
-  static std::unique_ptr<SettingsStore> Open(const std::string& path);
+  /// `pacing`: when Save's sync to the disk follows it.
+  static std::unique_ptr<SettingsStore> Open(const std::string& path,
+                                             LogCheckpointer::Pacing pacing = {});
   /// A store that never touches the disk (tests, a run without a data folder).
   static std::unique_ptr<SettingsStore> InMemory();
 
@@ -53,8 +55,9 @@ class SettingsStore {
   void DeleteAll();
   /// Writes now whatever is not yet on disk (writes that failed earlier are
   /// retried) and has the write-ahead log folded into the file, which syncs
-  /// it to the disk, beside the caller right after. Returns whether every
-  /// change is committed; a memory-backed store answers false.
+  /// it to the disk, beside the caller once saves pause (see
+  /// LogCheckpointer::Pacing). Returns whether every change is committed; a
+  /// memory-backed store answers false.
   bool Save();
 
   /// Some change is only in memory so far (its write met a lock or an error).
@@ -95,6 +98,7 @@ class SettingsStore {
   bool unsavedDeleteAll_ = false;
   // Made at the first Save; gone when the file closes.
   std::unique_ptr<LogCheckpointer> checkpointer_;
+  LogCheckpointer::Pacing pacing_;
 };
 
 }  // namespace platform
