@@ -512,15 +512,27 @@ int main(int argc, char** argv) {
 
   // The simulation alone: frames without drawing, less the bot's own time,
   // for frames that took exactly one fixed step; and a bare copy of the live
-  // world stepped by Box2D alone, taken every 500 frames.
+  // world stepped by Box2D alone, taken every 500 frames. The copy is
+  // stepped once after each of the block's first 20 frames, as the live
+  // world is stepped once a frame among the game's other work: twenty steps
+  // back to back on memory just built keep the copy in the caches, which no
+  // step in a frame enjoys (about 16 % faster here). The back-to-back figure
+  // is printed too.
   engine.RemoveSystem(&services->renderer());
   StepCounter counter;
   engine.AddSystem(&counter);
   Phase simulated;
-  std::vector<double> simSteps, bareSteps;
+  std::vector<double> simSteps, bareSteps, bareBackToBack;
+  auto stepBare = [](b2World& world) {
+    const double start = gClock.NowSeconds();
+    world.Step(engine::Time::kFixedDeltaTime, engine::PhysicsWorld::kVelocityIterations,
+               engine::PhysicsWorld::kPositionIterations);
+    return gClock.NowSeconds() - start;
+  };
   const long long botBefore = countedBot.allocations;
   const int simFrames = std::min(drawnFrames, 6000);
   for (int done = 0; done < simFrames && !engine.app.quitRequested(); done += 500) {
+    std::unique_ptr<b2World> copy = bench::CopyWorld(services->physics().world());
     for (int i = 0; i < 500 && !engine.app.quitRequested(); ++i) {
       const long long stepsBefore = counter.steps;
       const double botSeconds = countedBot.seconds;
@@ -528,14 +540,10 @@ int main(int argc, char** argv) {
       if (counter.steps - stepsBefore == 1) {
         simSteps.push_back(simulated.costs.back() - (countedBot.seconds - botSeconds));
       }
+      if (i < 20) bareSteps.push_back(stepBare(*copy));
     }
-    std::unique_ptr<b2World> copy = bench::CopyWorld(services->physics().world());
-    for (int i = 0; i < 20; ++i) {
-      const double start = gClock.NowSeconds();
-      copy->Step(engine::Time::kFixedDeltaTime, engine::PhysicsWorld::kVelocityIterations,
-                 engine::PhysicsWorld::kPositionIterations);
-      bareSteps.push_back(gClock.NowSeconds() - start);
-    }
+    copy = bench::CopyWorld(services->physics().world());
+    for (int i = 0; i < 20; ++i) bareBackToBack.push_back(stepBare(*copy));
   }
   const long long botAllocations = countedBot.allocations - botBefore;
   engine.RemoveSystem(&counter);
@@ -569,6 +577,7 @@ int main(int argc, char** argv) {
   const double floorMedian = Median(floor) * 1000.0;
   const double simUs = Median(simSteps) * 1e6;
   const double bareUs = Median(bareSteps) * 1e6;
+  const double bareBackToBackUs = Median(bareBackToBack) * 1e6;
   const double mallocs = Median(allocs);
   const double rssMib = static_cast<double>(rss) / 1024.0;
   const std::string load = LoadAverage();
@@ -579,8 +588,10 @@ int main(int argc, char** argv) {
       "%.2fx the floor)\n",
       floorMedian, sameMedian, floorMedian > 0 ? sameMedian / floorMedian : 0.0);
   std::printf("sim_step_us              %8.1f\n", simUs);
-  std::printf("bare_step_us             %8.1f  (%.2fx)\n", bareUs,
+  std::printf("bare_step_us             %8.1f  (%.2fx; stepped once between frames)\n", bareUs,
               bareUs > 0 ? simUs / bareUs : 0.0);
+  std::printf("bare_back_to_back_us     %8.1f  (%.2fx; twenty steps in a row on a fresh copy)\n",
+              bareBackToBackUs, bareBackToBackUs > 0 ? simUs / bareBackToBackUs : 0.0);
   std::printf("mallocs_per_frame_median %8.1f\n", mallocs);
   std::printf(
       "rss_mib_after_10min      %8.1f  (after %.1f min of play: %.1f MiB the process's own, "
@@ -611,13 +622,14 @@ int main(int argc, char** argv) {
                  "{\n  \"frame_median_ms\": %.4f,\n  \"frame_p99_ms\": %.4f,\n"
                  "  \"floor_median_ms\": %.4f,\n  \"floor_frames_median_ms\": %.4f,\n"
                  "  \"sim_step_us\": %.2f,\n  \"bare_step_us\": %.2f,\n"
+                 "  \"bare_back_to_back_us\": %.2f,\n"
                  "  \"mallocs_per_frame_median\": %.1f,\n  \"rss_mib_after_10min\": %.2f,\n"
                  "  \"rss_anon_mib\": %.2f,\n  \"rss_file_mib\": %.2f,\n"
                  "  \"texture_mib_after_10min\": %.2f,\n"
                  "  \"startup_ms\": %.2f,\n  \"minutes\": %.2f,\n  \"seed\": %llu,\n"
                  "  \"load_average\": \"%s\"\n}\n",
-                 frameMedian, frameP99, floorMedian, sameMedian, simUs, bareUs, mallocs, rssMib,
-                 anonMib, fileMib, textureMib, startupMs, minutes,
+                 frameMedian, frameP99, floorMedian, sameMedian, simUs, bareUs, bareBackToBackUs,
+                 mallocs, rssMib, anonMib, fileMib, textureMib, startupMs, minutes,
                  static_cast<unsigned long long>(seed), load.c_str());
     std::fclose(f);
     std::printf("Figures written to %s\n", (outDir / "perf.json").c_str());
