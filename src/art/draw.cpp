@@ -106,8 +106,12 @@ void Shadow(Image& img, const Shape& shape, Vec offset, float blur, Rgba color) 
 }
 
 void Glow(Image& img, const Shape& shape, float radius, Rgba color) {
+  Glow(img, shape, radius, Paint(color));
+}
+
+void Glow(Image& img, const Shape& shape, float radius, const Paint& paint) {
   radius = std::max(radius, 1.0f);
-  Rasterise(img, shape, radius, color, {0, radius, 1, 0}, [radius](float d) {
+  Rasterise(img, shape, radius, paint, {0, radius, 1, 0}, [radius](float d) {
     if (d <= 0) return 1.0f;
     const float t = Clamp01(1.0f - d / radius);
     return t * t;

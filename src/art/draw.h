@@ -21,6 +21,7 @@ void Shadow(Image& img, const Shape& shape, Vec offset, float blur, Rgba color);
 
 /// A soft halo around the shape, fading out over `radius` pixels.
 void Glow(Image& img, const Shape& shape, float radius, Rgba color);
+void Glow(Image& img, const Shape& shape, float radius, const Paint& paint);
 
 /// A glossy highlight: the upper part of `shape`, shrunk by `inset`, filled
 /// with white fading from `alpha` at the top to nothing at `fraction` of the height.

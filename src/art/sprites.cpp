@@ -30,14 +30,13 @@ std::vector<SpriteRecipe> Recipes() {
   for (int i = 0; i < kTileCount; ++i) {
     Add(
         out, "tile/" + std::to_string(i), [=] { return MakeTile(i); }, 2.0f);
-    out.back().bands = {kTileWidth, kTileHeight, kTileRowsPerBand,
-                        [=](Image& img) { DrawTile(img, i); }};
+    out.back().bands = {kTileWidth, kTileHeight, kTileRowsPerBand, [=] { return TilePainter(i); }};
   }
   for (int i = 0; i < kStripCount; ++i) {
     Add(
         out, "strip/" + std::to_string(i), [=] { return MakeStrip(i); }, 2.0f);
     out.back().bands = {kTileWidth, kStripHeight, kStripRowsPerBand,
-                        [=](Image& img) { DrawStrip(img, i); }};
+                        [=] { return StripPainter(i); }};
   }
   for (int i = 0; i < kCharacterCount; ++i) {
     Add(out, "character/" + std::to_string(i), [=] { return MakeCharacter(i); });

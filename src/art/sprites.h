@@ -39,8 +39,10 @@ Image MakeStrip(int index);
 /// The same pictures drawn into `img` (transparent, kTileWidth wide and
 /// kTileHeight or kStripHeight high), only in its row window: drawn band by
 /// band, they come out byte for byte as MakeTile and MakeStrip make them.
-void DrawTile(Image& img, int index);
-void DrawStrip(Image& img, int index);
+/// A painter holds the picture's shapes, paints and tables, made once for
+/// all its bands.
+std::function<void(Image&)> TilePainter(int index);
+std::function<void(Image&)> StripPainter(int index);
 
 // --- rocket ----------------------------------------------------------------
 Image MakeRocketBody();
@@ -97,14 +99,15 @@ struct SpriteRecipe {
   std::function<Image()> make;
   float unitsPerPixel = 1.0f;
   /// For pictures large enough to be made a band of rows at a time (the
-  /// track's tiles and strips): their size, a drawing of the picture into a
-  /// transparent image of that size that keeps to the image's row window,
-  /// and the rows to draw per band. Empty for the rest.
+  /// track's tiles and strips): their size, the rows to draw per band, and
+  /// `start`, which prepares one making of the picture and gives the drawing
+  /// of it into a transparent image of that size that keeps to the image's
+  /// row window. Empty for the rest.
   struct Bands {
     int width = 0;
     int height = 0;
     int rowsPerBand = 0;
-    std::function<void(Image&)> draw;
+    std::function<std::function<void(Image&)>()> start;
   } bands;
 };
 /// The recipes of every sprite, in the catalogue's order.

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -218,7 +219,7 @@ TEST(SpritesTest, DrawingIsDeterministicOnAnyNumberOfThreads) {
 TEST(SpritesTest, TilesAndStripsDrawnInBandsAreTheSamePictures) {
   int banded = 0;
   for (const SpriteRecipe& recipe : SpriteRecipes()) {
-    if (!recipe.bands.draw) continue;
+    if (!recipe.bands.start) continue;
     SCOPED_TRACE(recipe.name);
     ++banded;
     const Image& whole = Catalogue().Find(recipe.name)->image;
@@ -231,9 +232,10 @@ TEST(SpritesTest, TilesAndStripsDrawnInBandsAreTheSamePictures) {
     for (int rows : {recipe.bands.rowsPerBand, odd ? 23 : 0}) {
       if (rows == 0) continue;
       Image img(recipe.bands.width, recipe.bands.height);
+      const std::function<void(Image&)> draw = recipe.bands.start();
       for (int y = 0; y < img.height(); y += rows) {
         img.SetRowWindow(y, y + rows);
-        recipe.bands.draw(img);
+        draw(img);
       }
       EXPECT_EQ(img.pixels(), whole.pixels()) << "in bands of " << rows << " rows";
     }

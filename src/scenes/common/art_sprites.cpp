@@ -60,15 +60,19 @@ engine::SheetPixels ToSheet(art::Image image) {
 }
 
 /// The recipe's banded drawing as rows of a sheet; none when it has none.
+/// A making is prepared on its first band and let go after its last.
 engine::SheetBands SheetBandsOf(const art::SpriteRecipe::Bands& bands) {
-  if (!bands.draw) return {};
+  if (!bands.start) return {};
   const int w = bands.width, h = bands.height;
+  auto draw = std::make_shared<std::function<void(art::Image&)>>();
   return {w, h, bands.rowsPerBand,
-          [w, h, draw = bands.draw](std::vector<uint8_t>& rgba, int rowBegin, int rowEnd) {
+          [w, h, start = bands.start, draw](std::vector<uint8_t>& rgba, int rowBegin, int rowEnd) {
+            if (rowBegin == 0 || !*draw) *draw = start();
             art::Image image(w, h, std::move(rgba));
             image.SetRowWindow(rowBegin, rowEnd);
-            draw(image);
+            (*draw)(image);
             rgba = std::move(image.pixels());
+            if (rowEnd >= h) *draw = nullptr;
           }};
 }
 
