@@ -77,7 +77,11 @@ TEST(SheetBands, BandsMadeAheadEndAsTheWholePicture) {
   EXPECT_EQ(b.rowCalls + b.remade, 0);
   EXPECT_EQ(library.HeldPixelBytes(), 0u);
 
-  // A band per call, the last one cut at the bottom; held while under way.
+  // The first call only asks; then a band per call, the last one cut at
+  // the bottom; held while under way.
+  b.sheet().MakeAgainAhead();
+  EXPECT_EQ(b.rowCalls, 0);
+  EXPECT_EQ(library.HeldPixelBytes(), 0u);
   b.sheet().MakeAgainAhead();
   EXPECT_EQ(b.sheet().rowsMadeAhead(), kRowsPerBand);
   EXPECT_EQ(library.HeldPixelBytes(), kBytes);
@@ -98,6 +102,7 @@ TEST(SheetBands, PixelsAskedForMidwayAreFinishedOrDroppedWhole) {
   Banded b(library);
   // Asked for after one band, the rest is drawn at once and nothing twice.
   b.sheet().MakeAgainAhead();
+  b.sheet().MakeAgainAhead();
   EXPECT_EQ(b.sheet().pixels(), Banded::Whole());
   const std::vector<std::pair<int, int>> bands{{0, 30}, {30, 100}};
   EXPECT_EQ(b.bands, bands);
@@ -105,11 +110,12 @@ TEST(SheetBands, PixelsAskedForMidwayAreFinishedOrDroppedWhole) {
 
   // Let go midway, the bands start again from the top.
   ASSERT_TRUE(b.sheet().ReleasePixels());
-  b.sheet().MakeAgainAhead();
-  b.sheet().MakeAgainAhead();
+  for (int i = 0; i < 3; ++i) b.sheet().MakeAgainAhead();
+  EXPECT_EQ(b.sheet().rowsMadeAhead(), 2 * kRowsPerBand);
   ASSERT_TRUE(b.sheet().ReleasePixels());
   EXPECT_EQ(b.sheet().heldBytes(), 0u);
   EXPECT_EQ(b.sheet().rowsMadeAhead(), 0);
+  b.sheet().MakeAgainAhead();
   b.sheet().MakeAgainAhead();
   EXPECT_EQ(b.bands.back(), (std::pair<int, int>{0, 30}));
 
@@ -124,10 +130,10 @@ TEST(SheetBands, PixelsAskedForMidwayAreFinishedOrDroppedWhole) {
 
 class SheetBandsDrawn : public render_test::RenderFixture {};
 
-// Waiting above the screen, the picture is made a band a frame with nothing
-// uploaded; it comes in drawn as the recipe draws it, with nothing made on
-// that frame; and while it is still drawn out of sight it keeps its texture,
-// however long it waits.
+// Waiting above the screen, the picture is made a band a frame from the
+// frame after it is placed there, with nothing uploaded; it comes in drawn
+// as the recipe draws it, with nothing made on that frame; and while it is
+// still drawn out of sight it keeps its texture, however long it waits.
 TEST_F(SheetBandsDrawn, APictureOutOfSightIsMadeABandAFrameAndKeepsItsTexture) {
   Banded b(renderer->sprites());
   GameObject* tile = nullptr;
@@ -138,9 +144,9 @@ TEST_F(SheetBandsDrawn, APictureOutOfSightIsMadeABandAFrameAndKeepsItsTexture) {
   });
   const int64_t uploads = renderer->stats().textureUploads;
   Frames(1);
-  EXPECT_EQ(b.rowCalls, 1);
+  EXPECT_EQ(b.rowCalls, 0);
   Frames(2);
-  EXPECT_EQ(b.rowCalls, 3);
+  EXPECT_EQ(b.rowCalls, 2);
   Frames(5);
   EXPECT_EQ(b.rowCalls, 4);
   EXPECT_EQ(renderer->stats().textureUploads, uploads);

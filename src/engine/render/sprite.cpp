@@ -84,6 +84,7 @@ void SpriteSheet::DropPixels() const {
   std::vector<uint8_t>().swap(rgba_);
   std::vector<uint8_t>().swap(banded_);
   rowsMade_ = 0;
+  bandsAsked_ = false;
 }
 
 bool SpriteSheet::ReleasePixels() const {
@@ -115,6 +116,13 @@ void SpriteSheet::MakeAgainAhead() const {
   if (work_) {
     ahead_ = work_->Post<std::vector<uint8_t>>(remake_);
   } else if (bands_) {
+    // The first call only notes the wish: it comes on the frame the picture
+    // is given out of sight (a tile just recycled to the top), which has
+    // work of its own. The bands begin on the next call.
+    if (rowsMade_ == 0 && !bandsAsked_) {
+      bandsAsked_ = true;
+      return;
+    }
     MakeRows(std::min(height_, rowsMade_ + bands_.rowsPerBand));
   }
 }
@@ -131,6 +139,7 @@ void SpriteSheet::MakeRows(int rowEnd) const {
   rgba_ = std::move(banded_);
   banded_ = {};
   rowsMade_ = 0;
+  bandsAsked_ = false;
 }
 
 Sprite::Sprite(std::string name, std::shared_ptr<const SpriteSheet> sheet, PixelRect region,

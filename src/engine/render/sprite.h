@@ -80,8 +80,9 @@ class SpriteSheet {
   /// When the pixels are not there (dropped, or not made yet in a sheet
   /// made in bands), makes them ahead so that the frame that next needs
   /// them only takes them: on a background worker, or without one a band of
-  /// rows per call for a sheet made in bands. Does nothing otherwise, or
-  /// when they are there or on their way.
+  /// rows per call for a sheet made in bands (from the second call on: the
+  /// first is often a busy frame). Does nothing otherwise, or when they are
+  /// there or on their way.
   void MakeAgainAhead() const;
   /// Rows made ahead so far of pixels made in bands (0 when none are under way).
   int rowsMadeAhead() const { return rowsMade_; }
@@ -116,6 +117,8 @@ class SpriteSheet {
   /// Pixels under way in bands: rows [0, rowsMade_) drawn and held.
   mutable std::vector<uint8_t> banded_;
   mutable int rowsMade_ = 0;
+  /// Bands were asked for once: the next call makes the first.
+  mutable bool bandsAsked_ = false;
   mutable FirstPixels first_;
   PixelMaker remake_;
   BackgroundWork* work_ = nullptr;
