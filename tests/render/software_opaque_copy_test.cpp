@@ -155,17 +155,7 @@ TEST(SoftwareOpaqueCopy, DrawnLikeTheSoftwareRendererOrLeftToIt) {
     SDL_RenderFlush(sdl.renderer);
     SDL_RenderFlush(ours.renderer);
 
-    const auto* a = static_cast<const Uint32*>(sdl.surface->pixels);
-    const auto* b = static_cast<const Uint32*>(ours.surface->pixels);
-    int differing = 0, firstX = -1, firstY = -1;
-    for (int i = 0; i < kWidth * kHeight; ++i) {
-      if (a[i] == b[i]) continue;
-      if (differing++ == 0) {
-        firstX = i % kWidth;
-        firstY = i / kWidth;
-      }
-    }
-    EXPECT_EQ(differing, 0) << "first at " << firstX << ", " << firstY;
+    EXPECT_EQ(render_test::PixelsThatDiffer(sdl.surface, ours.surface), "");
   }
 }
 
