@@ -63,10 +63,12 @@ void BackdropLayer::AddOpaqueScreenRects(engine::DrawContext& context,
     if (picture.OpaqueScreenRect(context, r)) out.push_back(r);
   };
   ForEachCopyBelowLowestTile(add);
-  for (engine::Transform* child : transform().children()) {
-    ForEachGraphic(child->gameObject(), [&](engine::Graphic& g) {
-      if (auto* image = dynamic_cast<engine::Image*>(&g)) add(*image);
-    });
+  // Only the tiles' own pictures can cover the screen; what lies on them
+  // (strips, level numbers) is within their bounds.
+  if (!tileRegion) return;
+  for (engine::Transform* child : tileRegion->children()) {
+    auto* picture = child->gameObject().GetComponent<engine::Image>();
+    if (picture && picture->isActiveAndEnabled()) add(*picture);
   }
 }
 
