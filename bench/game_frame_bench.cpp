@@ -19,6 +19,7 @@
 //                               [cap minutes per Classic run, default 10]
 //                               [cap minutes for the challenge pass, default 60]
 // BOT_TRACE=1 prints the last second and a half before each fatal hit.
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -113,6 +114,12 @@ double Median(std::vector<double> values) {
   return values.empty() ? 0.0 : app::Percentile(values, 50);
 }
 
+double Mean(const std::vector<double>& values) {
+  double sum = 0;
+  for (double v : values) sum += v;
+  return values.empty() ? 0.0 : sum / static_cast<double>(values.size());
+}
+
 /// Milliseconds from starting the real program to its first frame shown,
 /// as the program reports it on a pipe (--ready-fd): loading its libraries,
 /// what the first scene needs and its first drawn frame. `exitMs` gets the
@@ -128,13 +135,20 @@ double StartupMilliseconds(const std::filesystem::path& game, int runs, double& 
     std::filesystem::remove_all(dataDir);
     int ready[2];
     if (pipe(ready) != 0) return -1;
+    // Only async-signal-safe calls between fork and exec (this process has
+    // threads), and nothing left in stdio's buffers for the child to write
+    // out a second time.
+    const std::string fd = std::to_string(ready[1]);
+    std::fflush(nullptr);
     const double start = gClock.NowSeconds();
     const pid_t child = fork();
     if (child == 0) {
       close(ready[0]);
-      std::freopen("/dev/null", "w", stdout);
-      std::freopen("/dev/null", "w", stderr);
-      const std::string fd = std::to_string(ready[1]);
+      const int devNull = open("/dev/null", O_WRONLY);
+      if (devNull >= 0) {
+        dup2(devNull, STDOUT_FILENO);
+        dup2(devNull, STDERR_FILENO);
+      }
       execl(game.c_str(), game.c_str(), "--headless", "--frames", "1", "--seed", "1", "--data-dir",
             dataDir.c_str(), "--ready-fd", fd.c_str(), static_cast<char*>(nullptr));
       _exit(127);
@@ -193,15 +207,26 @@ struct Phase {
   std::vector<long long> allocations;
   std::vector<FrameWork> work;
   std::map<std::string, std::pair<int, long long>> allocatingFrames;  // reason -> frames, allocs
+
+  /// Room for `frames` more, grown geometrically: the simulation phase plays
+  /// one frame at a time, and growing to the exact size each time would copy
+  /// the whole record between frames, leaving the caches cold for the step
+  /// being measured.
+  void Reserve(size_t frames) {
+    const size_t wanted = costs.size() + frames;
+    if (costs.capacity() >= wanted) return;
+    const size_t room = std::max(wanted, 2 * costs.capacity());
+    costs.reserve(room);
+    allocations.reserve(room);
+    work.reserve(room);
+  }
 };
 
 /// Runs `frames` bot-played frames, each timed around RunFrame.
 /// `stats`, when given, is the renderer's: each frame's uploads and paints.
 void Play(engine::Engine& engine, engine::ManualClock& wall, int frames, Phase& phase,
           const engine::RenderStats* stats = nullptr) {
-  phase.costs.reserve(phase.costs.size() + static_cast<size_t>(frames));
-  phase.allocations.reserve(phase.allocations.size() + static_cast<size_t>(frames));
-  phase.work.reserve(phase.work.size() + static_cast<size_t>(frames));
+  phase.Reserve(static_cast<size_t>(frames));
   for (int i = 0; i < frames && !engine.app.quitRequested(); ++i) {
     MainController* mc = MainController::instance;
     const int spawnBefore = mc ? mc->spawnLevel : 0;
@@ -522,7 +547,7 @@ int main(int argc, char** argv) {
   StepCounter counter;
   engine.AddSystem(&counter);
   Phase simulated;
-  std::vector<double> simSteps, bareSteps, bareBackToBack;
+  std::vector<double> simSteps, bareSteps, bareBackToBack, liveBox2d, bareBox2d;
   auto stepBare = [](b2World& world) {
     const double start = gClock.NowSeconds();
     world.Step(engine::Time::kFixedDeltaTime, engine::PhysicsWorld::kVelocityIterations,
@@ -531,6 +556,11 @@ int main(int argc, char** argv) {
   };
   const long long botBefore = countedBot.allocations;
   const int simFrames = std::min(drawnFrames, 6000);
+  simulated.Reserve(static_cast<size_t>(simFrames));
+  simSteps.reserve(static_cast<size_t>(simFrames));
+  bareSteps.reserve(static_cast<size_t>(simFrames));
+  liveBox2d.reserve(static_cast<size_t>(simFrames));
+  bareBox2d.reserve(static_cast<size_t>(simFrames));
   for (int done = 0; done < simFrames && !engine.app.quitRequested(); done += 500) {
     std::unique_ptr<b2World> copy = bench::CopyWorld(services->physics().world());
     for (int i = 0; i < 500 && !engine.app.quitRequested(); ++i) {
@@ -539,8 +569,12 @@ int main(int argc, char** argv) {
       Play(engine, wall, 1, simulated);
       if (counter.steps - stepsBefore == 1) {
         simSteps.push_back(simulated.costs.back() - (countedBot.seconds - botSeconds));
+        liveBox2d.push_back(services->physics().world().GetProfile().step);
       }
-      if (i < 20) bareSteps.push_back(stepBare(*copy));
+      if (i < 20) {
+        bareSteps.push_back(stepBare(*copy));
+        bareBox2d.push_back(copy->GetProfile().step);
+      }
     }
     copy = bench::CopyWorld(services->physics().world());
     for (int i = 0; i < 20; ++i) bareBackToBack.push_back(stepBare(*copy));
@@ -592,6 +626,13 @@ int main(int argc, char** argv) {
               bareUs > 0 ? simUs / bareUs : 0.0);
   std::printf("bare_back_to_back_us     %8.1f  (%.2fx; twenty steps in a row on a fresh copy)\n",
               bareBackToBackUs, bareBackToBackUs > 0 ? simUs / bareBackToBackUs : 0.0);
+  // Box2D times each step itself, to whole microseconds: means of those say
+  // how much of the gap is Box2D doing more in the live world (its moved
+  // bodies' broad-phase updates) and how much is the game's own work.
+  std::printf(
+      "  of which Box2D's step, by its own timer (means): %.2f us in the live world, %.2f us in "
+      "the bare copy\n",
+      Mean(liveBox2d) * 1000.0, Mean(bareBox2d) * 1000.0);
   std::printf("mallocs_per_frame_median %8.1f\n", mallocs);
   std::printf(
       "rss_mib_after_10min      %8.1f  (after %.1f min of play: %.1f MiB the process's own, "
