@@ -18,6 +18,8 @@ namespace engine {
 class Transform;
 class AudioSource;
 class Animator;
+class Image;
+class Renderer;
 }  // namespace engine
 
 class BackItem;
@@ -174,7 +176,13 @@ class MainController : public engine::Behaviour {
   void SpawnFirstGroup(int index);
   int RandomObstacleIndex();
   void BackKey();
+  /// Keeps the art a restart shows at once ready (see Update).
+  void KeepRestartArtReady();
+  /// Keeps ready the pictures under `root` that show when it is made active.
+  void KeepImagesReady(engine::Renderer& renderer, engine::GameObject* root);
   engine::Vec2 ScreenSize() const;
   /// The tile whose new-level report is being handled.
   BackItem* enteringBack_ = nullptr;
+  /// Pictures of a screen, gathered again each frame they are kept ready.
+  std::vector<engine::Image*> homeImages_;
 };

@@ -6,6 +6,7 @@
 #include "engine/log.h"
 #include "engine/rect_transform.h"
 #include "engine/render/image.h"
+#include "engine/render/renderer.h"
 #include "engine/render/sprite.h"
 #include "engine/render/text.h"
 #include "engine/time.h"
@@ -80,6 +81,11 @@ void BackItem::SetUp(int colorIndex, int botIndex, bool showBottom, bool isHome,
   _isFirstBack = showBottom && !isHome;
   EnableLevelText(Vantorel::Utils::GetGameMode() != Vantorel::Utils::CHALLENGE_MODE && isFirstBack);
   engine::Log::Debug("BackItem isFirstBack {}", isFirstBack);
+}
+
+void BackItem::KeepArtReady(engine::Renderer& renderer, int colorIndex, int botIndex) const {
+  renderer.ShowSoon(At(backSprites, colorIndex));
+  renderer.ShowSoon(At(botSprites, botIndex));
 }
 
 void BackItem::EnableLevelText(bool isShow) {

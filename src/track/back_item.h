@@ -13,6 +13,7 @@ namespace engine {
 class Image;
 class Text;
 class RectTransform;
+class Renderer;
 class Sprite;
 }  // namespace engine
 
@@ -62,6 +63,10 @@ class BackItem : public engine::Behaviour {
   void SetUp(int colorIndex, int botIndex, bool showBottom, bool isHomeBack, int level,
              bool _newlevel);
   void EnableLevelText(bool isShow);
+  /// The tile and strip pictures SetUp(colorIndex, botIndex, ...) shows:
+  /// with `renderer`, they are kept ready this frame for a screen about to
+  /// show them (Renderer::ShowSoon).
+  void KeepArtReady(engine::Renderer& renderer, int colorIndex, int botIndex) const;
 
   float anchoredY() const;
   /// Where the tile stands once it has scrolled this frame: its place now if

@@ -5,6 +5,8 @@
 
 #include "engine/rect_transform.h"
 #include "engine/render/animation/animator.h"
+#include "engine/render/image.h"
+#include "engine/render/renderer.h"
 #include "engine/render/text.h"
 #include "main_scene_fixture.h"
 #include "player/my_player.h"
@@ -142,6 +144,35 @@ TEST_F(MainSceneTest, AFatalHitFlashesBreaksTheRocketAndEndsAtTheGameOverFrame) 
   // The rocket stands where it stood, whatever hit it.
   EXPECT_NEAR(refs().player->transform().position().x, 0.0f, 0.01f);
   EXPECT_NEAR(refs().player->transform().position().y, -4.4f, 0.01f);
+}
+
+TEST_F(MainSceneTest, TheHomeScreenAfterALongRunIsMadeAheadWhileTheRunEnds) {
+  LoadMain();
+  Frames(70);
+  Tap(refs().playClassicButton);
+  // A long run (its groups taken away as they come): the home screen and the
+  // home tiles go undrawn for longer than unused art is kept.
+  for (int i = 0; i < 30 && MainController::IsPlaying(); ++i) {
+    mc().ClearObstacle();
+    Frames(40);
+  }
+  ASSERT_TRUE(MainController::IsPlaying());
+
+  // The run ends with no continue offer (nothing verified online here): the
+  // track is reset and the home screen shown a second and a half later, on
+  // one frame that has nothing left to make or upload.
+  mc().CheckAndShowContinue();
+  const engine::RenderStats& stats = services_->renderer().stats();
+  int64_t uploadsBefore = 0;
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        if (mc().startFrame->activeInHierarchy()) return true;
+        uploadsBefore = stats.textureUploads;
+        return false;
+      },
+      200));
+  EXPECT_EQ(stats.textureUploads - uploadsBefore, 0);
+  EXPECT_EQ(mc().backs[0]->image->sprite, services_->renderer().sprites().Get("tile/0"));
 }
 
 }  // namespace

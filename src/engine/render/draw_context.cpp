@@ -294,21 +294,26 @@ void DrawContext::FillCanvasRect(const Rect& canvas, Color color) {
   ++stats_.lastFrameDraws;
 }
 
+bool DrawContext::KeepReady(const Sprite& sprite, bool upload) {
+  auto it = sheets_.find(sprite.sheet().id());
+  if (it != sheets_.end()) {
+    it->second.lastUsedFrame = stats_.frames;
+    return false;
+  }
+  sprite.sheet().MakeAgainAhead();
+  if (!upload || sprite.sheet().madeAheadPending()) return false;
+  SheetOf(sprite);
+  return true;
+}
+
 void DrawContext::DrawSpriteRegion(const Sprite& sprite, const PixelRect& src,
                                    const ScreenRect& dst, Color tint, float angle, Vec2 pivot,
                                    bool flipX, bool flipY) {
   if (tint.a <= 0 || dst.w == 0 || dst.h == 0 || src.width <= 0 || src.height <= 0) return;
   if (OutOfSight(dst, angle, pivot)) {
-    // Nothing of it would show. A picture without a texture (a track tile
-    // waiting above the screen, not made yet or let go) is made ahead
-    // meanwhile, so the frame it scrolls in on only uploads it; one with a
-    // texture keeps it, since it is still drawn.
-    auto it = sheets_.find(sprite.sheet().id());
-    if (it != sheets_.end()) {
-      it->second.lastUsedFrame = stats_.frames;
-    } else {
-      sprite.sheet().MakeAgainAhead();
-    }
+    // Nothing of it would show, but it is on its way (a track tile waiting
+    // above the screen).
+    KeepReady(sprite);
     return;
   }
   SheetTexture* sheet = SheetOf(sprite);

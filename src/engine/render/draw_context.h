@@ -76,6 +76,13 @@ class DrawContext {
   void DrawSpriteRegion(const Sprite& sprite, const PixelRect& src, const ScreenRect& dst,
                         Color tint, float angle = 0, Vec2 pivot = {}, bool flipX = false,
                         bool flipY = false);
+  /// A picture not drawn now but to be shown soon: its texture is kept, or,
+  /// when it has none, its pixels are made ahead (a band per call for one
+  /// made in bands, or on a worker), so the frame that shows it only uploads
+  /// them. With `upload`, a picture without a texture whose pixels are not
+  /// on their way gets its texture now, made first if need be; returns
+  /// whether it did (the caller spreads that work over frames).
+  bool KeepReady(const Sprite& sprite, bool upload = false);
   /// Triangles in screen pixels, one colour.
   void FillTriangles(const std::vector<Vec2>& screenPoints, Color color);
   /// Copies a whole texture (a label) to `dst` in screen pixels, blended,

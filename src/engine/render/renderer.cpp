@@ -321,13 +321,34 @@ void Renderer::DrawScene(const Scene* scene) {
 
 void Renderer::Render(Engine& engine) {
   engine_ = &engine;
-  if (!sdl_) return;
+  if (!sdl_) {
+    shownSoon_.clear();
+    return;
+  }
+  const int64_t uploadsBefore = context_->stats().textureUploads;
   DrawScene(engine.scenes.activeScene());
   if (window_) SDL_RenderPresent(sdl_);
+  // At most one picture a frame is made whole or uploaded ahead, and none on
+  // a frame that uploaded already: a screen of them at once is the long
+  // frame this is here to spare.
+  bool uploaded = context_->stats().textureUploads != uploadsBefore;
+  for (const std::shared_ptr<const Sprite>& sprite : shownSoon_) {
+    uploaded = context_->KeepReady(*sprite, !uploaded) || uploaded;
+  }
+  shownSoon_.clear();
   // Pictures made ahead for a screen that has not come, or measured and
   // never drawn, do not wait in memory for long: they are made again if
   // they are drawn after all.
   if (++framesRendered_ % kIdlePixelSweepFrames == 0) sprites_.ReleaseIdlePixels();
+}
+
+void Renderer::ShowSoon(std::shared_ptr<const Sprite> sprite) {
+  // Asked each frame while wanted, and the frames may not be drawn (a
+  // simulation without drawing): each picture is listed once.
+  if (!sprite || std::find(shownSoon_.begin(), shownSoon_.end(), sprite) != shownSoon_.end()) {
+    return;
+  }
+  shownSoon_.push_back(std::move(sprite));
 }
 
 SDL_Surface* Renderer::CaptureFrame() {

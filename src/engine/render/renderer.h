@@ -71,6 +71,12 @@ class Renderer : public EngineSystem {
   /// Draws `scene` (may be null: background only) without presenting.
   void DrawScene(const Scene* scene);
 
+  /// `sprite` is to be shown soon (the art a restart will show, say): the
+  /// frames it is asked for keep it ready (DrawContext::KeepReady), giving
+  /// at most one picture a frame its texture ahead. Asked each frame while
+  /// wanted; the frame's list is cleared after drawing.
+  void ShowSoon(std::shared_ptr<const Sprite> sprite);
+
   /// Writes the last frame as a PNG. Returns false (and logs) on failure.
   bool SaveScreenshot(const std::string& path);
   /// One pixel of the last frame, in drawing pixels from the top-left.
@@ -137,6 +143,7 @@ class Renderer : public EngineSystem {
   std::vector<WorldGraphic*> worldList_;
   std::vector<CanvasItem> canvasList_;
   std::vector<DrawContext::ScreenRect> opaqueRects_;
+  std::vector<std::shared_ptr<const Sprite>> shownSoon_;
   std::vector<std::pair<int, int>> coveredRows_;
 };
 

@@ -112,6 +112,8 @@ size_t SpriteSheet::ReleaseIdlePixels() const {
 }
 
 void SpriteSheet::MakeAgainAhead() const {
+  // Wanted ahead, pixels held or under way are not idle.
+  heldIdle_ = false;
   if (!remake_ || first_ || !rgba_.empty() || ahead_) return;
   if (work_) {
     ahead_ = work_->Post<std::vector<uint8_t>>(remake_);
@@ -125,6 +127,13 @@ void SpriteSheet::MakeAgainAhead() const {
     }
     MakeRows(std::min(height_, rowsMade_ + bands_.rowsPerBand));
   }
+}
+
+bool SpriteSheet::madeAheadPending() const {
+  if (first_) return firstReady_ && !firstReady_();
+  if (!rgba_.empty() || !remake_) return false;
+  if (ahead_) return !ahead_->ready();
+  return static_cast<bool>(bands_);
 }
 
 void SpriteSheet::MakeRows(int rowEnd) const {

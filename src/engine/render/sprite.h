@@ -82,10 +82,15 @@ class SpriteSheet {
   /// them only takes them: on a background worker, or without one a band of
   /// rows per call for a sheet made in bands (from the second call on: the
   /// first is often a busy frame). Does nothing otherwise, or when they are
-  /// there or on their way.
+  /// there or on their way; pixels held stay held (ReleaseIdlePixels counts
+  /// them as asked for).
   void MakeAgainAhead() const;
   /// Rows made ahead so far of pixels made in bands (0 when none are under way).
   int rowsMadeAhead() const { return rowsMade_; }
+  /// Whether pixels being made ahead are still on their way: with a worker,
+  /// or a band at a time (for a sheet made in bands that is not all made).
+  /// Taking the pixels now would wait for them or make the rest at once.
+  bool madeAheadPending() const;
   /// Called at intervals: pixels that can be made again and have waited
   /// since the previous call without being asked for (made ahead for a
   /// screen that has not come, or measured and never drawn) are let go.
