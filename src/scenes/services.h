@@ -108,6 +108,8 @@ class GameServices {
   engine::AudioDevice& audio() const { return *audio_; }
   engine::Renderer& renderer() const { return *renderer_; }
   engine::SpriteLibrary& sprites() const;
+  /// The workers that make art and sounds ahead of their first use.
+  engine::BackgroundWork& backgroundWork() const { return *work_; }
   platform::SettingsStore& settings() const { return *settings_; }
   platform::CredentialStore& credentials() const { return *credentials_; }
   /// Sign-in, score reports and the leaderboard of the game services.

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/background_work.h"
 #include "engine/rect_transform.h"
 #include "engine/render/animation/animator.h"
 #include "engine/render/image.h"
@@ -160,12 +161,15 @@ TEST_F(MainSceneTest, TheHomeScreenAfterALongRunIsMadeAheadWhileTheRunEnds) {
 
   // The run ends with no continue offer (nothing verified online here): the
   // track is reset and the home screen shown a second and a half later, on
-  // one frame that has nothing left to make or upload.
+  // one frame that has nothing left to make or upload. Frames come 1/60 s
+  // apart in play but back to back here: the workers making pictures ahead
+  // get the time a frame would give them.
   mc().CheckAndShowContinue();
   const engine::RenderStats& stats = services_->renderer().stats();
   int64_t uploadsBefore = 0;
   ASSERT_TRUE(RunUntil(
       [&] {
+        services_->backgroundWork().WaitIdle();
         if (mc().startFrame->activeInHierarchy()) return true;
         uploadsBefore = stats.textureUploads;
         return false;
