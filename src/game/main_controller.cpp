@@ -155,9 +155,9 @@ bool ShownWith(const engine::Image& image, const engine::GameObject& root) {
 
 void MainController::KeepRestartArtReady() {
   // A run ends on the track's home tiles and, in Classic, the home screen
-  // with the game-over plate, all shown on one frame; the continue offer and the result screen last
-  // longer than art nobody draws is kept. Made ahead meanwhile, a picture a
-  // frame, that frame has nothing left to make.
+  // with the game-over plate, all shown on one frame; the continue offer and
+  // the result screen last longer than art nobody draws is kept. Made ahead
+  // meanwhile, a picture a frame, that frame has nothing left to make.
   auto* renderer = engine().GetSystem<engine::Renderer>();
   if (!renderer) return;
   if (!backs.empty()) {
