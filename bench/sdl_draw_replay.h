@@ -67,14 +67,20 @@ F Real(const char* name) {
 
 #define BENCH_REAL(name) static const auto real = bench::Real<decltype(&::name)>(#name)
 
-inline void RecordCopy(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect* src, const SDL_FRect* dst) {
-  if (!gDrawRecording.recording) return;
-  DrawCall c{DrawCall::kCopy, r, t};
+/// A copy's call with its source and destination rectangles, when given.
+inline DrawCall CopyCall(DrawCall::Kind kind, SDL_Renderer* r, SDL_Texture* t, const SDL_Rect* src,
+                         const SDL_FRect* dst) {
+  DrawCall c{kind, r, t};
   c.hasSrc = src != nullptr;
   if (src) c.src = *src;
   c.hasDst = dst != nullptr;
   if (dst) c.dst = *dst;
-  gDrawRecording.calls.push_back(c);
+  return c;
+}
+
+inline void RecordCopy(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect* src, const SDL_FRect* dst) {
+  if (gDrawRecording.recording)
+    gDrawRecording.calls.push_back(CopyCall(DrawCall::kCopy, r, t, src, dst));
 }
 
 }  // namespace bench
@@ -112,11 +118,7 @@ namespace bench {
 inline void RecordCopyEx(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect* src, const SDL_FRect* dst,
                          double angle, const SDL_FPoint* center, SDL_RendererFlip flip) {
   if (!gDrawRecording.recording) return;
-  DrawCall c{DrawCall::kCopyEx, r, t};
-  c.hasSrc = src != nullptr;
-  if (src) c.src = *src;
-  c.hasDst = dst != nullptr;
-  if (dst) c.dst = *dst;
+  DrawCall c = CopyCall(DrawCall::kCopyEx, r, t, src, dst);
   c.angle = angle;
   if (center) c.center = *center;
   c.flip = flip;
