@@ -201,6 +201,11 @@ ParseResult ParseCommandLine(int argc, char** argv) {
     if (cli.count("--report")) CheckWritableFile("--report", cl.reportFile);
     if (cli.count("--record")) CheckWritableFile("--record", cl.recordFile);
     if (cli.count("--vitals")) CheckWritableFile("--vitals", cl.vitalsFile);
+    if (cli.count("--config") && cl.configFile.empty()) {
+      // An empty name would otherwise quietly mean the default settings.
+      throw Refusal("--config",
+                    "needs a file name (leave the flag out to use the default settings)");
+    }
     if (cli.count("--data-dir")) {
       CheckFolder("--data-dir", cl.dataDir,
                   "needs a folder name (leave the flag out to use the system's save folder)");

@@ -81,7 +81,9 @@ std::function<void(int)> AutoStart(const std::string& mode) {
 void SayReady(int fd) {
   static constexpr char kReady[] = "ready\n";
   if (write(fd, kReady, sizeof kReady - 1) != static_cast<ssize_t>(sizeof kReady - 1)) {
-    engine::Log::Error("--ready-fd {}: cannot write: {}", fd, std::strerror(errno));
+    // The parent waiting for this line will wait in vain: say so where the
+    // other start-up failures are said, once.
+    std::cerr << "nimbora: --ready-fd " << fd << ": cannot write: " << std::strerror(errno) << "\n";
   }
   close(fd);
 }

@@ -26,6 +26,19 @@ std::vector<std::string> Resources::ListFolder(const std::string& folder,
   return out;
 }
 
+std::vector<std::string> Resources::ListFolderEntries(const std::string& folder,
+                                                      const std::string& extension) const {
+  std::vector<std::string> out;
+  std::error_code ec;
+  std::filesystem::directory_iterator it(std::filesystem::path(root_) / folder, ec);
+  if (ec) return out;
+  for (const auto& entry : it) {
+    if (entry.path().extension() == extension) out.push_back(entry.path().string());
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
 std::optional<std::string> Resources::ReadText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;

@@ -20,6 +20,11 @@ class Resources {
   /// empty when the folder does not exist.
   std::vector<std::string> ListFolder(const std::string& folder,
                                       const std::string& extension = "") const;
+  /// Every entry directly in `folder` whose name ends in `extension`, whatever
+  /// it is (a folder, a device or a broken link too), sorted by name: for
+  /// data that must be all there, so a damaged entry is named, not skipped.
+  std::vector<std::string> ListFolderEntries(const std::string& folder,
+                                             const std::string& extension) const;
   /// The whole file as text, or nothing when it cannot be read.
   static std::optional<std::string> ReadText(const std::string& path);
 

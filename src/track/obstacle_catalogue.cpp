@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "engine/file_kind.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/physics/box_collider_2d.h"
@@ -133,13 +134,18 @@ void ObstacleCatalogue::Append(GroupTemplateDesc desc) {
 }
 
 ObstacleCatalogue LoadAllObstacles(const engine::Resources& resources, const std::string& folder) {
-  std::vector<std::string> files = resources.ListFolder(folder, ".json");
+  std::vector<std::string> files = resources.ListFolderEntries(folder, ".json");
   if (files.empty()) {
     throw ObstacleCatalogueError(folder + ": no group templates in " + resources.PathOf(folder));
   }
   std::vector<GroupTemplateDesc> groups;
   for (const std::string& path : files) {
     std::string fileName = std::filesystem::path(path).filename().string();
+    // A group that is a folder, a device or a dangling link is named as
+    // such: skipped, it would surface as a gap in the group numbers.
+    if (std::string problem = engine::RegularFileProblem(path); !problem.empty()) {
+      throw ObstacleCatalogueError(fileName + ": " + problem);
+    }
     std::optional<std::string> text = engine::Resources::ReadText(path);
     if (!text) throw ObstacleCatalogueError(fileName + ": cannot be read");
     GroupTemplateDesc g = ParseGroupTemplate(fileName, *text);

@@ -1,8 +1,10 @@
 // Reading and checking one group template file.
 #include <cmath>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "engine/physics/polygon_collider_2d.h"
 #include "track/obstacle_catalogue.h"
 
 namespace {
@@ -94,7 +96,6 @@ class Fields {
   const std::string& file() const { return file_; }
   std::string Sub(const std::string& key) const { return path_.empty() ? key : path_ + "." + key; }
 
- private:
   static std::string Text(float f) {
     std::string s = std::to_string(f);
     s.erase(s.find_last_not_of('0') + 1);
@@ -102,6 +103,7 @@ class Fields {
     return s;
   }
 
+ private:
   const std::string& file_;
   std::string path_;
   const json& value_;
@@ -153,6 +155,32 @@ void ParseLooks(Fields& f, ObstacleBodyDesc& d, bool shapeRequired) {
       area += a.x * b.y - b.x * a.y;
     }
     if (!(std::fabs(area) * 0.5f > 0.01f)) f.Fail("points", "must enclose an area");
+    // The physics keeps only the corners of the points' convex hull, merging
+    // points that nearly touch; the picture draws every point as listed. A
+    // template whose outline the physics would change is refused, so what
+    // the player sees is what the rocket meets.
+    for (size_t i = 0; i < d.points.size(); ++i) {
+      for (size_t j = i + 1; j < d.points.size(); ++j) {
+        if ((d.points[i] - d.points[j]).Length() < engine::kPolygonWeldDistance) {
+          f.Fail("points", "points " + std::to_string(i) + " and " + std::to_string(j) +
+                               " are closer than " + Fields::Text(engine::kPolygonWeldDistance) +
+                               " (the physics would merge them)");
+        }
+      }
+    }
+    int turns = 0;
+    for (size_t i = 0; i < d.points.size(); ++i) {
+      engine::Vec2 a = d.points[i], b = d.points[(i + 1) % d.points.size()],
+                   c = d.points[(i + 2) % d.points.size()];
+      float cross = (b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x);
+      turns += cross > 0 ? 1 : cross < 0 ? -1 : 0;
+    }
+    if (std::abs(turns) != static_cast<int>(d.points.size()) ||
+        engine::PolygonHull(d.points).size() != d.points.size()) {
+      f.Fail("points",
+             "must be the corners of a convex polygon, in order (a point inside the "
+             "outline or on one of its edges would be dropped by the physics)");
+    }
   } else {
     f.Fail("shape", "unknown shape \"" + shape + "\" (box, circle or polygon)");
   }

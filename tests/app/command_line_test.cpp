@@ -71,6 +71,7 @@ TEST_F(CommandLine, RefusesBadValuesWithOneLineNamingTheFlag) {
       {{"--screenshot", ""}, "--screenshot: needs a file name"},
       {{"--report", In("missing/report.json")}, "--report: the folder"},
       {{"--data-dir", ""}, "--data-dir: needs a folder name"},
+      {{"--config", ""}, "--config: needs a file name"},
       {{"--data-dir", In("a-file")}, "--data-dir: \"" + In("a-file") + "\" is a file"},
       {{"--log-level", "loud"}, "--log-level"},
       {{"-v", "--log-level", "error"}, "--verbose: cannot go with --log-level"},

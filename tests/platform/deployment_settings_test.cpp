@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <functional>
@@ -146,6 +147,43 @@ TEST(DeploymentSettings, RefusesBrokenFilesNamingTheFileAndTheField) {
   }
 }
 
+// A settings path that names no plain file says what is there instead, and
+// never reads a pipe or a device.
+TEST(DeploymentSettings, APathThatIsNoPlainFileIsNamedAsWhatItIs) {
+  TempDir dir("deploy-kind");
+  const std::string folder = dir.File("settings-folder");
+  fs::create_directory(folder);
+  const std::string fifo = dir.File("settings-fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const struct {
+    std::string path;
+    const char* expected;
+  } cases[] = {
+      {folder, "is a folder, not a file"},
+      {fifo, "is a pipe, not a file"},
+      {"/dev/zero", "is a device, not a file"},
+      {"", "no file named"},
+  };
+  for (const auto& c : cases) {
+    DeploymentSettings s;
+    std::string error;
+    EXPECT_FALSE(LoadDeploymentSettings(c.path, s, error));
+    EXPECT_NE(error.find(c.expected), std::string::npos) << c.path << ": " << error;
+  }
+}
+
+// Every settings file the game ships points its legal links at the maker's
+// pages under their published paths.
+TEST(DeploymentSettings, ShippedFilesNameTheLegalPagesByTheirPaths) {
+  for (const char* name : {"local-dev.json", "release.json"}) {
+    SCOPED_TRACE(name);
+    const json doc = json::parse(ReadBytes(std::string(NIMBORA_SOURCE_DIR) + "/config/" + name));
+    const std::string privacy = doc.at("privacyPolicyUrl"), terms = doc.at("termsUrl");
+    EXPECT_TRUE(privacy.ends_with("/games-privacy-policy/")) << privacy;
+    EXPECT_TRUE(terms.ends_with("/game-terms-and-conditions/")) << terms;
+  }
+}
+
 // Values of the right type that no deployment can mean: each is refused with
 // the field and what it accepts, before anything starts.
 TEST(DeploymentSettings, RefusesValuesOutsideTheirSensibleRange) {
@@ -188,6 +226,13 @@ TEST(DeploymentSettings, RefusesValuesOutsideTheirSensibleRange) {
       {"adServerUrl", "http://127.0.0.1:8443", "must start with https://"},
       {"adServerUrl", "", "is empty"},
       {"walletAppStoreUrl", "market://details?id=x", "must start with https://"},
+      // Pages handed to the system's opener: never a file, a script or a program.
+      {"developerPageUrl", "file:///etc/passwd", "must start with https://"},
+      {"walletSignUpUrl", "javascript:alert(1)", "must start with https://"},
+      {"walletHomeUrl", "/usr/bin/xterm", "must start with https://"},
+      {"walletLoginStorePage", "", "is empty"},
+      {"walletPinStorePage", "http://store.example/wallet", "must start with https://"},
+      {"storePageBase", "market://details?id=", "must start with https://"},
       {"adConsent", "yes", "must be true or false"},
       {"adConsent", 1, "must be true or false"},
   };
@@ -218,7 +263,8 @@ TEST(DeploymentSettings, AcceptsTheEdgesOfEachRangeAndDefaultsTheRequestDeadline
   doc["connectivityCacheSeconds"] = 3600;
   doc["walletBaseUrl"] = "https://wallet.example.com";
   doc["connectivityProbeUrl"] = "https://[::1]:8443/generate_204?x=1";
-  doc["makerSiteUrl"] = "";  // the splash link does nothing
+  doc["makerSiteUrl"] = "";      // the splash link does nothing
+  doc["developerPageUrl"] = "";  // "more games" does nothing
   const std::string path = dir.File("settings.json");
   WriteBytes(path, doc.dump());
   DeploymentSettings s;

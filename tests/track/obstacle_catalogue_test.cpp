@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "track/move_obstacle.h"
 #include "track/obstacle.h"
@@ -182,6 +183,20 @@ TEST_F(CatalogueRefusalTest, MalformedTemplateRefusesTheWholeCatalogueNamingFile
       {"\"shape\": \"box\", \"size\": [1, 1]",
        "\"shape\": \"polygon\", \"points\": [[0, 0], [1, -1e30], [0, 1]]",
        "obstacles[0].points[1]: each number must be from -20 to 20"},
+      // Outlines the physics would silently change: two points it would
+      // merge, a point inside the outline, one on an edge, a crossed outline.
+      {"\"shape\": \"box\", \"size\": [1, 1]",
+       "\"shape\": \"polygon\", \"points\": [[0, 0], [1, 0], [1.002, 0], [0, 1]]",
+       "obstacles[0].points: points 1 and 2 are closer than 0.0025"},
+      {"\"shape\": \"box\", \"size\": [1, 1]",
+       "\"shape\": \"polygon\", \"points\": [[0, 0], [2, 0], [0.5, 0.5], [0, 2]]",
+       "obstacles[0].points: must be the corners of a convex polygon"},
+      {"\"shape\": \"box\", \"size\": [1, 1]",
+       "\"shape\": \"polygon\", \"points\": [[0, 0], [1, 0], [2, 0], [0, 1]]",
+       "obstacles[0].points: must be the corners of a convex polygon"},
+      {"\"shape\": \"box\", \"size\": [1, 1]",
+       "\"shape\": \"polygon\", \"points\": [[0, 0], [3, 0], [0, 1], [1, 2]]",
+       "obstacles[0].points: must be the corners of a convex polygon"},
       {"\"static\", \"noGravity\": false", "\"rotate\", \"noGravity\": false",
        "behaviour.clockwise: missing field"},
       {"\"kinematic\"", "\"floating\"", "obstacles[0].body: unknown body type"},
@@ -205,6 +220,44 @@ TEST_F(CatalogueRefusalTest, MalformedTemplateRefusesTheWholeCatalogueNamingFile
     EXPECT_NE(error.find("Group 3.json"), std::string::npos) << c.to << ": " << error;
     EXPECT_NE(error.find(c.expected), std::string::npos)
         << "expected \"" << c.expected << "\" in: " << error;
+  }
+}
+
+TEST_F(CatalogueRefusalTest, ConvexOutlinesLoadInEitherTurn) {
+  const std::string box = "\"shape\": \"box\", \"size\": [1, 1]";
+  for (const char* points : {"[[0, 0], [1, 0], [1, 1], [0, 1]]", "[[0, 1], [1, 1], [1, 0], [0, 0]]",
+                             "[[0, 0], [0.003, 0], [0, 10]]"}) {
+    std::string text = kGood;
+    text.replace(text.find(box), box.size(),
+                 std::string("\"shape\": \"polygon\", \"points\": ") + points);
+    Write("Group 3.json", text);
+    EXPECT_EQ(LoadError(), "") << points;
+  }
+}
+
+// An entry that is no plain file is named with what it is, not skipped into
+// a gap in the numbering.
+TEST_F(CatalogueRefusalTest, AGroupThatIsNoPlainFileIsNamedAsSuch) {
+  const fs::path group4 = root / "GroupObstacles" / "Group 4.json";
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    const char* expected;
+  } cases[] = {
+      {"folder", [&] { fs::create_directory(group4); }, "Group 4.json: is a folder, not a file"},
+      {"device", [&] { fs::create_symlink("/dev/zero", group4); },
+       "Group 4.json: is a device, not a file"},
+      {"loop", [&] { fs::create_symlink(group4, group4); },
+       "Group 4.json: is a broken link or a link loop"},
+      {"dangling", [&] { fs::create_symlink(root / "nowhere.json", group4); },
+       "Group 4.json: is a broken link or a link loop"},
+  };
+  for (const Case& c : cases) {
+    fs::remove(group4);
+    c.make();
+    std::string error = LoadError();
+    EXPECT_NE(error.find(c.expected), std::string::npos) << c.what << ": " << error;
+    fs::remove(group4);
   }
 }
 

@@ -15,11 +15,22 @@ float Cross(Vec2 o, Vec2 a, Vec2 b) {
   return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
 }
 
-// Convex hull, counter-clockwise, after dropping points closer together than
-// Box2D's weld distance: the same points Box2D would keep, so a hull we accept
-// never trips its asserts.
-std::vector<Vec2> Hull(std::vector<Vec2> pts) {
-  const float weld = 0.5f * b2_linearSlop;
+float Area(const std::vector<Vec2>& ccw) {
+  float a = 0;
+  for (size_t i = 0; i < ccw.size(); ++i) {
+    Vec2 p = ccw[i], q = ccw[(i + 1) % ccw.size()];
+    a += p.x * q.y - q.x * p.y;
+  }
+  return 0.5f * a;
+}
+
+}  // namespace
+
+static_assert(kPolygonWeldDistance == 0.5f * b2_linearSlop);
+
+// The same points Box2D would keep, so a hull we accept never trips its asserts.
+std::vector<Vec2> PolygonHull(std::vector<Vec2> pts) {
+  const float weld = kPolygonWeldDistance;
   std::vector<Vec2> unique;
   for (Vec2 p : pts) {
     bool close = std::any_of(unique.begin(), unique.end(),
@@ -43,17 +54,6 @@ std::vector<Vec2> Hull(std::vector<Vec2> pts) {
   return hull;
 }
 
-float Area(const std::vector<Vec2>& ccw) {
-  float a = 0;
-  for (size_t i = 0; i < ccw.size(); ++i) {
-    Vec2 p = ccw[i], q = ccw[(i + 1) % ccw.size()];
-    a += p.x * q.y - q.x * p.y;
-  }
-  return 0.5f * a;
-}
-
-}  // namespace
-
 void PolygonCollider2D::SetPoints(std::vector<Vec2> points) {
   points_ = std::move(points);
   MarkDirty();
@@ -67,7 +67,7 @@ b2Fixture* PolygonCollider2D::CreateFixture(b2Body* body, b2FixtureDef& def) {
   }
   std::vector<Vec2> mapped;
   for (Vec2 p : points_) mapped.push_back(ToBodySpace(p + offset()));
-  std::vector<Vec2> hull = Hull(mapped);
+  std::vector<Vec2> hull = PolygonHull(mapped);
   if (hull.size() < 3 || !(Area(hull) > 1e-5f)) {
     Log::Error("polygon collider on \"{}\": its points enclose no area", gameObject().name());
     return nullptr;

@@ -8,6 +8,14 @@
 
 namespace engine {
 
+/// The corners Box2D keeps of these points, counter-clockwise: points closer
+/// together than kPolygonWeldDistance are merged, and points inside the hull
+/// or on one of its edges are dropped.
+std::vector<Vec2> PolygonHull(std::vector<Vec2> points);
+
+/// Box2D merges polygon points closer together than this (half its linear slop).
+inline constexpr float kPolygonWeldDistance = 0.0025f;
+
 class PolygonCollider2D : public Collider2D {
  public:
   static constexpr int kMaxPoints = 8;

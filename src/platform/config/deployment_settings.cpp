@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "engine/file_kind.h"
 #include "platform/config/deployment_settings_loader.h"
 
 namespace platform {
@@ -114,6 +115,13 @@ constexpr PageField kPageFields[] = {
     {"makerSiteUrl", &DeploymentSettings::makerSiteUrl, true},
     {"walletAppStoreUrl", &DeploymentSettings::walletAppStoreUrl, false},
     {"walletPlayStoreUrl", &DeploymentSettings::walletPlayStoreUrl, false},
+    {"developerPageUrl", &DeploymentSettings::developerPageUrl, true},
+    {"walletSignUpUrl", &DeploymentSettings::walletSignUpUrl, false},
+    {"walletHomeUrl", &DeploymentSettings::walletHomeUrl, false},
+    {"walletLoginStorePage", &DeploymentSettings::walletLoginStorePage, false},
+    {"walletPinStorePage", &DeploymentSettings::walletPinStorePage, false},
+    // The package id is appended to it: checked as the page it begins.
+    {"storePageBase", &DeploymentSettings::storePageBase, false},
 };
 
 // Reads an integer field within [lo, hi]; a float, a text or an out-of-range
@@ -240,7 +248,9 @@ bool LoadDeploymentSettings(const std::string& path, DeploymentSettings& out, st
   };
 
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return fail("no such file");
+  if (std::string problem = engine::RegularFileProblem(path); !problem.empty()) {
+    return fail(problem);
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) return fail("cannot be read");
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
