@@ -168,8 +168,9 @@ ParseResult ParseCommandLine(int argc, char** argv) {
       ->option_text("FILE");
   cli.add_option("--replay", cl.replayFile,
                  "Play a session recorded with --record back into a headless run: same seed, "
-                 "same frames, same input, so the run repeats exactly. The game is idle once the "
-                 "recording runs out. Runs as many frames as were recorded unless --frames says.")
+                 "same frames, same input, so the run repeats exactly (always headless: window "
+                 "frames follow the real clock). The game is idle once the recording runs out. "
+                 "Runs as many frames as were recorded unless --frames says.")
       ->option_text("FILE");
   cli.add_option("--vitals", cl.vitalsFile,
                  "Every minute of game time, append a line to FILE: frames, game seconds, "
@@ -228,11 +229,8 @@ ParseResult ParseCommandLine(int argc, char** argv) {
     return {std::nullopt, 2};
   }
   if (!cl.replayFile.empty()) {
-    if (!cl.headless) {
-      // Window frames follow the real clock, so the run would not repeat.
-      std::cerr << "nimbora: --replay needs --headless\n";
-      return {std::nullopt, 2};
-    }
+    // Window frames follow the real clock, so only a headless run repeats.
+    cl.headless = true;
     if (cl.bot) {
       std::cerr << "nimbora: --replay and --bot both drive the game: choose one\n";
       return {std::nullopt, 2};

@@ -144,6 +144,17 @@ int RunGame(app::CommandLine cl) {
     }
   }
 
+  // The developer's log beside the save: every line, rotated at 1 MiB with
+  // two older files kept. The console shows only what the player acts on.
+  const std::string logFile = (std::filesystem::path(cl.dataDir) / "nimbora.log").string();
+  std::string logError;
+  std::error_code logFolderError;
+  std::filesystem::create_directories(cl.dataDir, logFolderError);
+  if (!engine::Log::OpenFile(logFile, 1024 * 1024, 2, logError)) {
+    std::cerr << "nimbora: the log file " << logFile << " cannot be written (" << logError
+              << "); logging to the console only\n";
+  }
+
   engine::EngineOptions eo;
   eo.seed = cl.seed;
   eo.dataPath = cl.dataDir;
@@ -158,11 +169,11 @@ int RunGame(app::CommandLine cl) {
   engine::ManualClock headlessWallClock(replay ? replay->wallClockStart
                                                : realWallClock.LocalSecondsSince1970());
   if (cl.headless) engine.SetWallClock(&headlessWallClock);
-  engine::Log::Info("Nimbora starting with seed {} ({}), data in {}", cl.seed,
+  engine::Log::Info("Nimbora starting with seed {} ({}), data in {} (log: {})", cl.seed,
                     cl.seedGiven ? "from --seed"
                     : replay     ? "from the input recording"
                                  : "drawn at start; --seed replays this run",
-                    cl.dataDir);
+                    cl.dataDir, logFile);
   engine::Log::Debug("Deployment settings from {}", configPath);
 
   so.headless = cl.headless;
@@ -277,5 +288,6 @@ int main(int argc, char** argv) {
   int exitCode = RunGame(*parsed.options);
   // Releases what SDL keeps for the whole process (its D-Bus connection).
   SDL_Quit();
+  engine::Log::CloseFile();
   return exitCode;
 }

@@ -41,6 +41,15 @@ class Log {
   /// The lowest level written to the console (info unless changed); the sink
   /// sees every line whatever this is.
   static void SetConsoleLevel(LogLevel level);
+
+  /// Writes every line, debug included and whatever the console shows, to
+  /// the file at `path` too: the developer's story of a session, kept beside
+  /// the save. At `maxBytes` the file moves to `path`.1 (and so on, `keep`
+  /// old files at most). False, with the reason in `error`, when the file
+  /// cannot be opened; the console goes on as before.
+  static bool OpenFile(const std::string& path, size_t maxBytes, size_t keep, std::string& error);
+  /// Stops writing to the log file (flushed and closed).
+  static void CloseFile();
 };
 
 }  // namespace engine

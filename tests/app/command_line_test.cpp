@@ -76,7 +76,6 @@ TEST_F(CommandLine, RefusesBadValuesWithOneLineNamingTheFlag) {
       {{"--log-level", "loud"}, "--log-level"},
       {{"-v", "--log-level", "error"}, "--verbose: cannot go with --log-level"},
       {{"--record", In("missing/session.rec")}, "--record: the folder"},
-      {{"--replay", In("a-file")}, "--replay needs --headless"},
       {{"--headless", "--replay", In("a-file"), "--bot"}, "--replay and --bot both drive"},
       {{"--ready-fd", "-1"}, "--ready-fd: \"-1\" is not a whole number from 0"},
       {{"--ready-fd", "one"}, "--ready-fd: \"one\" is not a whole number"},
@@ -115,6 +114,15 @@ TEST_F(CommandLine, TakesGoodValuesAndTheEdgesOfEachRange) {
   EXPECT_EQ(zero.result.options->seed, 0u);
   EXPECT_EQ(zero.result.options->logLevel, engine::LogLevel::kError);
   EXPECT_EQ(zero.result.options->readyFd, -1);
+}
+
+// A replay repeats only on fixed headless frames, so it runs headless by
+// itself rather than refusing the window it was never going to open.
+TEST_F(CommandLine, AReplayRunsHeadlessWithoutBeingTold) {
+  Parsed p = Parse({"--replay", In("session.rec")});
+  ASSERT_TRUE(p.result.options) << p.err;
+  EXPECT_TRUE(p.result.options->headless);
+  EXPECT_EQ(p.result.options->replayFile, In("session.rec"));
 }
 
 // Without --seed each launch plays a different opening; the log level is info.

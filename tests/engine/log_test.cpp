@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -57,6 +58,48 @@ TEST(Log, ConsoleShowsInfoAndAboveUnlessAskedForMore) {
   engine::Log::SetConsoleLevel(engine::LogLevel::kInfo);
   engine::Log::SetSink({});
   EXPECT_EQ(seen.size(), 9u);
+}
+
+// The log file keeps the whole story, debug lines included, while the
+// console shows only what it is set to; it rolls over at its size and keeps
+// a bounded number of old files.
+TEST(Log, TheFileKeepsEveryLineAndRollsOverWithinItsBound) {
+  const std::string dir =
+      std::string(NIMBORA_BINARY_DIR) + "/log-file-test-" + std::to_string(getpid());
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const std::string path = dir + "/nimbora.log";
+  std::string error;
+  ASSERT_TRUE(engine::Log::OpenFile(path, 4096, 2, error)) << error;
+  std::string console = CaptureStderr([] {
+    engine::Log::Debug("diagnostic for the developer");
+    engine::Log::Info("seed line");
+  });
+  EXPECT_EQ(console.find("diagnostic for the developer"), std::string::npos) << console;
+  std::ifstream first(path);
+  std::string text((std::istreambuf_iterator<char>(first)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("[debug] diagnostic for the developer"), std::string::npos) << text;
+  EXPECT_NE(text.find("[info] seed line"), std::string::npos) << text;
+
+  engine::Log::SetConsoleEnabled(false);
+  for (int i = 0; i < 500; ++i) engine::Log::Debug("line {} of a long session", i);
+  engine::Log::SetConsoleEnabled(true);
+  engine::Log::CloseFile();
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    ++files;
+    EXPECT_LE(entry.file_size(), 4096u) << entry.path();
+  }
+  EXPECT_EQ(files, 3);  // the file and two older ones
+  std::ifstream last(path);
+  std::string newest((std::istreambuf_iterator<char>(last)), std::istreambuf_iterator<char>());
+  EXPECT_NE(newest.find("line 499 of a long session"), std::string::npos);
+
+  // A file standing where the folder should be: refused, with the reason.
+  std::ofstream(dir + "/not-a-folder") << "x";
+  EXPECT_FALSE(engine::Log::OpenFile(dir + "/not-a-folder/nimbora.log", 4096, 2, error));
+  EXPECT_FALSE(error.empty());
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ AudioDevice::AudioDevice(Engine& engine, AudioDeviceOptions options)
     if (output_) {
       backend_ = AudioBackendKind::kMixer;
     } else {
-      Log::Error("Audio: no sound device ({}); playing silently", error);
+      Log::Info("Audio: no sound device ({}); playing silently", error);
     }
   }
   if (!output_) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/audio/alsa_messages.h"
 #include "engine/audio/audio_backend.h"
 #include "engine/log.h"
 
@@ -209,6 +210,7 @@ std::unique_ptr<AudioBackend> OpenMixerAudioBackend(int channels, std::string& e
     error = "an audio device is already open";
     return nullptr;
   }
+  RouteAlsaMessagesToLog();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) {
     error = SDL_GetError();
     return nullptr;

@@ -41,19 +41,19 @@ TweenHandle& TweenHandle::SetUnscaled(bool unscaled) {
 
 TweenHandle Tween::ScaleTo(GameObject& object, Vec2 to, float duration, Ease ease) {
   Tweener& t = TweenerOf(object);
-  return {&t, t.Start(Tweener::Kind::kScale, object.transform().localScale(), to, duration, ease)};
+  return {&t, t.Begin(Tweener::Kind::kScale, object.transform().localScale(), to, duration, ease)};
 }
 
 TweenHandle Tween::MoveTo(GameObject& object, Vec2 to, float duration, Ease ease) {
   Tweener& t = TweenerOf(object);
-  return {&t, t.Start(Tweener::Kind::kMove, GetAnimatedPosition(object), to, duration, ease)};
+  return {&t, t.Begin(Tweener::Kind::kMove, GetAnimatedPosition(object), to, duration, ease)};
 }
 
 void Tween::CancelAll(GameObject& object) {
   if (auto* t = object.GetComponent<Tweener>()) t->tweens_.clear();
 }
 
-uint64_t Tweener::Start(Kind kind, Vec2 from, Vec2 to, float duration, Ease ease) {
+uint64_t Tweener::Begin(Kind kind, Vec2 from, Vec2 to, float duration, Ease ease) {
   std::erase_if(tweens_, [&](const Running& r) { return r.kind == kind; });
   uint64_t id = nextId_++;
   Running r;

@@ -82,7 +82,8 @@ class Tweener : public Behaviour {
     bool unscaled = false;
     std::function<void()> onComplete;
   };
-  uint64_t Start(Kind kind, Vec2 from, Vec2 to, float duration, Ease ease);
+  // Not "Start": that is the behaviour's own first-frame hook.
+  uint64_t Begin(Kind kind, Vec2 from, Vec2 to, float duration, Ease ease);
   Running* Find(uint64_t id);
   void Cancel(uint64_t id);
   void Apply(const Running& tween, float progress);
