@@ -44,7 +44,53 @@ add_custom_command(OUTPUT "${icon_dir}/512x512/apps/nimbora.png"
   COMMENT "Drawing the application icon")
 add_custom_target(nimbora_icons ALL DEPENDS "${icon_dir}/512x512/apps/nimbora.png")
 
+# The package's one-line synopsis, also the manual page's name line.
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "portrait arcade game of a rocket and a shield")
+
+# The manual page, made from the game's own --help so the two never differ.
+find_program(NIMBORA_HELP2MAN help2man)
+find_program(NIMBORA_OBJCOPY objcopy)
+if(NOT NIMBORA_HELP2MAN OR NOT NIMBORA_OBJCOPY)
+  message(FATAL_ERROR "the package needs help2man and objcopy: run scripts/package")
+endif()
+set(man_page "${CMAKE_BINARY_DIR}/package/nimbora.6")
+add_custom_command(OUTPUT "${man_page}.gz"
+  COMMAND "${NIMBORA_HELP2MAN}" --no-info --section=6 --version-string=${PROJECT_VERSION}
+    --name=${CPACK_PACKAGE_DESCRIPTION_SUMMARY} --output=${man_page} $<TARGET_FILE:nimbora>
+  COMMAND gzip -9nf "${man_page}"
+  DEPENDS nimbora
+  COMMENT "Making the manual page from nimbora --help"
+  VERBATIM)
+add_custom_target(nimbora_man_page ALL DEPENDS "${man_page}.gz")
+
+# The Debian documentation: the copyright file and the changelog, compressed
+# without a time stamp so the package builds the same twice.
+set(doc_dir "${CMAKE_BINARY_DIR}/package/doc")
+add_custom_command(OUTPUT "${doc_dir}/changelog.Debian.gz"
+  COMMAND ${CMAKE_COMMAND} -E make_directory "${doc_dir}"
+  COMMAND gzip -9nc "${CMAKE_SOURCE_DIR}/packaging/debian/changelog" > "${doc_dir}/changelog.Debian.gz"
+  DEPENDS "${CMAKE_SOURCE_DIR}/packaging/debian/changelog"
+  VERBATIM)
+add_custom_target(nimbora_package_docs ALL DEPENDS "${doc_dir}/changelog.Debian.gz")
+
+# The installed game is stripped; its debug symbols stay beside the build
+# (build/package/nimbora.debug, matched to the binary by its build id) for
+# reading a player's crash.
+add_custom_command(OUTPUT "${CMAKE_BINARY_DIR}/nimbora.debug"
+  COMMAND "${NIMBORA_OBJCOPY}" --only-keep-debug $<TARGET_FILE:nimbora>
+    "${CMAKE_BINARY_DIR}/nimbora.debug"
+  DEPENDS nimbora
+  COMMENT "Keeping the game's debug symbols aside"
+  VERBATIM)
+add_custom_target(nimbora_debug_symbols ALL DEPENDS "${CMAKE_BINARY_DIR}/nimbora.debug")
+set(CPACK_STRIP_FILES ON)
+
 install(TARGETS nimbora RUNTIME DESTINATION games)
+install(FILES "${man_page}.gz" DESTINATION share/man/man6)
+install(FILES "${CMAKE_SOURCE_DIR}/packaging/debian/copyright" "${doc_dir}/changelog.Debian.gz"
+  DESTINATION share/doc/nimbora)
+install(FILES "${CMAKE_SOURCE_DIR}/packaging/debian/lintian-overrides"
+  DESTINATION share/lintian/overrides RENAME nimbora)
 install(DIRECTORY "${CMAKE_SOURCE_DIR}/assets/" DESTINATION "${NIMBORA_PACKAGE_DATA}/assets"
   PATTERN "*.md" EXCLUDE)
 install(FILES "${release_file}" DESTINATION "${NIMBORA_PACKAGE_DATA}/config")
@@ -59,9 +105,12 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME nimbora)
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_VENDOR "Brackenfold")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Portrait arcade game: guard a rocket with a shield you drag")
-set(CPACK_PACKAGE_DESCRIPTION
-  "Coloured track tiles scroll past a rocket while groups of physical obstacles fall, drift and spin; drag a round shield with one finger to knock them aside. Classic is an endless run, Challenge fifty fixed levels.")
+# The extended description, lines of at most 80 characters as Debian asks
+# (CPack puts the synopsis before it).
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Coloured track tiles scroll past a rocket while groups of physical obstacles
+fall, drift and spin; drag a round shield with one finger to knock them aside.
+Classic is an endless run, Challenge fifty fixed levels.")
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_PACKAGE_CONTACT "Brackenfold <games@brackenfold.games>")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
