@@ -35,11 +35,14 @@ class ScopedEnv {
   std::optional<std::string> old_;
 };
 
-TEST(AudioDevice, FallsBackToSilentWithOneErrorWhenNoSoundCardOpens) {
+// A machine without a sound card is no failure of the game: one line at info
+// says the game plays silently.
+TEST(AudioDevice, FallsBackToSilentSayingSoOnceWhenNoSoundCardOpens) {
   ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
-  std::vector<std::string> errors;
+  std::vector<std::string> errors, notes;
   engine::Log::SetSink([&](engine::LogLevel level, std::string_view text) {
     if (level == engine::LogLevel::kError) errors.emplace_back(text);
+    if (level == engine::LogLevel::kInfo) notes.emplace_back(text);
   });
   engine::Engine engine;
   {
@@ -56,8 +59,9 @@ TEST(AudioDevice, FallsBackToSilentWithOneErrorWhenNoSoundCardOpens) {
   }
   engine::Log::SetSink({});
   EXPECT_EQ(engine.GetSystem<engine::AudioDevice>(), nullptr) << "device left the engine";
-  ASSERT_EQ(errors.size(), 1u);
-  EXPECT_NE(errors[0].find("silent"), std::string::npos) << errors[0];
+  EXPECT_TRUE(errors.empty());
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_NE(notes[0].find("silent"), std::string::npos) << notes[0];
 }
 
 // A clip whose sound comes later: a silent device plays it for its length
