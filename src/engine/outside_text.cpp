@@ -178,6 +178,11 @@ std::string CleanOutsideText(std::string_view raw, OutsideTextUse use) {
   return out;
 }
 
+bool IsStorableToken(std::string_view token, size_t maxBytes) {
+  if (token.empty() || token.size() > maxBytes) return false;
+  return std::all_of(token.begin(), token.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
+}
+
 std::string LogSafe(std::string_view raw, size_t maxBytes) {
   std::string out;
   size_t i = 0;

@@ -38,6 +38,13 @@ size_t OutsideTextChars(OutsideTextUse use);
 /// the last of them "…" when the text was longer.
 std::string CleanOutsideText(std::string_view raw, OutsideTextUse use);
 
+/// Kilobytes enough for any sign-in token, id or secret a service hands out.
+inline constexpr size_t kMaxTokenBytes = 4096;
+
+/// A token, id or secret from a service, which goes into a header or a file
+/// as it is: 1 to `maxBytes` bytes of printable ASCII (space to tilde).
+bool IsStorableToken(std::string_view token, size_t maxBytes = kMaxTokenBytes);
+
 /// `raw` as one safe piece of a log line: printable ASCII as it is (a
 /// backslash doubled), \n, \r and \t written so, other control bytes and
 /// invalid UTF-8 as \xHH, C1 controls, bidi controls and line separators as

@@ -81,7 +81,7 @@ TEST_F(TextKeptInsideTest, NoTextLeavesItsRectangleWrappedOrOnOneLine) {
   }
 }
 
-TEST_F(TextKeptInsideTest, WhatDoesNotFitEndsInAnEllipsisAndShortTextIsUntouched) {
+TEST_F(TextKeptInsideTest, TextTooLongIsMadeSmallerThenCutAndShortTextIsUntouched) {
   Text* label = MakeLabel({400, 80});  // one line of 200 pixels
   label->wrap = false;
   label->SetOutsideText("Pilot 7");
@@ -91,6 +91,18 @@ TEST_F(TextKeptInsideTest, WhatDoesNotFitEndsInAnEllipsisAndShortTextIsUntouched
   Frames(1);
   // Text that fits is painted exactly as without the limit.
   EXPECT_EQ(label->paintedScreenRect().width, shortText.width);
+
+  // A little too long: made smaller rather than cut.
+  std::string longer = "m";
+  label->richText = false;
+  while (label->PreferredWidth() < 400 * 1.15f) label->text = longer += "m";
+  label->SetOutsideText(longer);
+  Frames(1);
+  EXPECT_LT(label->paintedScreenRect().height, shortText.height);
+  EXPECT_LE(label->paintedScreenRect().width, label->boxScreenRect().width);
+  label->minFitScale = 1;
+  Frames(1);
+  EXPECT_EQ(label->paintedScreenRect().height, shortText.height);
 
   label->SetOutsideText(std::string(100, 'm'));
   Frames(1);

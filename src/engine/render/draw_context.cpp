@@ -419,6 +419,7 @@ TextTexture DrawContext::TextFor(const void* owner, const TextCacheKey& key) {
   request.keepInside = key.keepInside;
   request.boxWidth = key.boxWidth;
   request.boxHeight = key.boxHeight;
+  request.minFitScale = key.minFitScale;
   ++stats_.textRasterizations;
   SDL_Surface* surface = RasterizeText(fonts_, request);
   if (!surface) return {};

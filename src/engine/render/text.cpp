@@ -84,6 +84,7 @@ void Text::Draw(DrawContext& context) {
   key.keepInside = keepInside;
   key.boxWidth = keepInside ? rect.width * vpScale : 0;
   key.boxHeight = keepInside ? rect.height * vpScale : 0;
+  key.minFitScale = keepInside ? std::clamp(minFitScale, 0.1f, 1.0f) : 1;
   TextTexture tex = context.TextFor(this, key);
   if (!tex.texture) return;
 

@@ -38,6 +38,9 @@ class Text : public Graphic {
   /// (when wrapping), and what does not fit is cut, ending in "…". Set, with
   /// `richText` off, by every view that shows text from outside the game.
   bool keepInside = false;
+  /// Kept inside, text too long for the rectangle is first made smaller,
+  /// down to this fraction of `fontSize`, before it is cut.
+  float minFitScale = 0.7f;
   float lineSpacing = 1;
 
   /// Sets the text (a plain setter, for wiring callbacks).

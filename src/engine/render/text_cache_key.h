@@ -20,6 +20,7 @@ struct TextCacheKey {
   bool keepInside = false;
   float boxWidth = 0;
   float boxHeight = 0;
+  float minFitScale = 1;
   bool operator==(const TextCacheKey&) const = default;
 };
 

@@ -189,6 +189,8 @@ class Layout {
   }
 
   const std::vector<Line>& lines() const { return lines_; }
+  /// Some of the text found no room in the box.
+  bool cut() const { return full_; }
   TextExtent Extent() const {
     TextExtent e;
     for (size_t i = 0; i < lines_.size(); ++i) {
@@ -386,13 +388,33 @@ class Layout {
 
 }  // namespace
 
-TextExtent MeasureText(FontCache& fonts, const TextRasterRequest& request) {
+namespace {
+
+/// `request` at the largest of its allowed sizes at which the text fits its
+/// box whole, or at the smallest when it fits at none.
+TextRasterRequest Fitted(FontCache& fonts, const TextRasterRequest& request) {
+  TextRasterRequest fitted = request;
+  if (!request.keepInside || request.minFitScale >= 1) return fitted;
+  for (int step = 0;; ++step) {
+    const float scale = 1 - 0.1f * static_cast<float>(step);
+    fitted.pixelScale = request.pixelScale * scale;
+    if (scale - 0.1f < request.minFitScale - 1e-4f) return fitted;
+    Layout layout(fonts, fitted, false);
+    if (!layout.Build() || !layout.cut()) return fitted;
+  }
+}
+
+}  // namespace
+
+TextExtent MeasureText(FontCache& fonts, const TextRasterRequest& unfitted) {
+  const TextRasterRequest request = Fitted(fonts, unfitted);
   Layout layout(fonts, request, false);
   if (!layout.Build()) return {};
   return layout.Extent();
 }
 
-SDL_Surface* RasterizeText(FontCache& fonts, const TextRasterRequest& request) {
+SDL_Surface* RasterizeText(FontCache& fonts, const TextRasterRequest& unfitted) {
+  const TextRasterRequest request = Fitted(fonts, unfitted);
   Layout layout(fonts, request, true);
   if (!layout.Build()) return nullptr;
   TextExtent extent = layout.Extent();

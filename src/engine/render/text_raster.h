@@ -33,6 +33,9 @@ struct TextRasterRequest {
   bool keepInside = false;
   float boxWidth = 0;
   float boxHeight = 0;
+  /// Kept inside, text that does not fit whole is first made smaller, in
+  /// steps of a tenth, down to this fraction of its size; only then is it cut.
+  float minFitScale = 1;
 };
 
 struct TextExtent {
