@@ -43,7 +43,7 @@ constexpr const char* kEllipsis = "\xE2\x80\xA6";
 /// Byte length of the UTF-8 character that starts `text` (1 for a stray byte).
 size_t CharLength(std::string_view text) {
   const auto b = static_cast<uint8_t>(text[0]);
-  size_t n = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+  size_t n = b >= 0xF5 ? 1 : b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC2 ? 2 : 1;
   n = std::min(n, text.size());
   for (size_t k = 1; k < n; ++k) {
     if ((static_cast<uint8_t>(text[k]) & 0xC0) != 0x80) return k;
