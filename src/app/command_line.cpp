@@ -7,12 +7,15 @@
 #include <cctype>
 #include <charconv>
 #include <climits>
+#include <cmath>
 #include <filesystem>
 #include <iostream>
 #include <limits>
 #include <random>
 #include <stdexcept>
 #include <vector>
+
+#include "engine/outside_text.h"
 
 namespace app {
 namespace {
@@ -26,6 +29,17 @@ class Refusal : public std::runtime_error {
       : std::runtime_error(flag + ": " + why) {}
 };
 
+/// Bytes of a bad value an error line quotes: a value can be as long as the
+/// shell allows, and the line must stay one line a person can read.
+constexpr size_t kQuotedBytes = 120;
+/// The most an error line from the flag parser itself may take.
+constexpr size_t kErrorLineBytes = 400;
+
+/// `value` in quotes, escaped and cut for an error line.
+std::string Quoted(const std::string& value) {
+  return "\"" + engine::LogSafe(value, kQuotedBytes) + "\"";
+}
+
 /// Reads a whole number in [lo, hi] written as plain decimal digits (no sign,
 /// no spaces): "-1" is refused rather than wrapped round to a huge seed.
 template <typename T>
@@ -37,10 +51,24 @@ T ParseWhole(const std::string& flag, const std::string& text, T lo, T hi) {
   });
   auto [stop, ec] = std::from_chars(text.data(), end, value);
   if (!digits || ec != std::errc() || stop != end || value < lo || value > hi) {
-    throw Refusal(flag, "\"" + text + "\" is not a whole number from " + std::to_string(lo) +
+    throw Refusal(flag, Quoted(text) + " is not a whole number from " + std::to_string(lo) +
                             " to " + std::to_string(hi));
   }
   return value;
+}
+
+/// Reads a decimal number in [lo, hi]; NaN and infinities are refused (a
+/// range check alone lets NaN through: it compares false with everything).
+float ParseFinite(const std::string& flag, const std::string& text, double lo, double hi) {
+  double value = 0;
+  const char* end = text.data() + text.size();
+  auto [stop, ec] = std::from_chars(text.data(), end, value);
+  if (text.empty() || ec != std::errc() || stop != end || !std::isfinite(value) || value < lo ||
+      value > hi) {
+    throw Refusal(flag, Quoted(text) + " is not a number from " + fmt::format("{}", lo) + " to " +
+                            fmt::format("{}", hi));
+  }
+  return static_cast<float>(value);
 }
 
 /// A seed nobody chose: every launch starts a different run. The log names it
@@ -55,17 +83,17 @@ uint64_t EntropySeed() {
 void CheckWritableFile(const std::string& flag, const std::string& path) {
   if (path.empty()) throw Refusal(flag, "needs a file name");
   std::error_code ec;
-  if (fs::is_directory(path, ec)) throw Refusal(flag, "\"" + path + "\" is a folder, not a file");
+  if (fs::is_directory(path, ec)) throw Refusal(flag, Quoted(path) + " is a folder, not a file");
   fs::path folder = fs::path(path).parent_path();
   if (folder.empty()) folder = ".";
   if (!fs::is_directory(folder, ec)) {
-    throw Refusal(flag, "the folder \"" + folder.string() + "\" does not exist");
+    throw Refusal(flag, "the folder " + Quoted(folder.string()) + " does not exist");
   }
   if (::access(folder.c_str(), W_OK) != 0) {
-    throw Refusal(flag, "the folder \"" + folder.string() + "\" cannot be written");
+    throw Refusal(flag, "the folder " + Quoted(folder.string()) + " cannot be written");
   }
   if (fs::exists(path, ec) && ::access(path.c_str(), W_OK) != 0) {
-    throw Refusal(flag, "\"" + path + "\" cannot be written");
+    throw Refusal(flag, Quoted(path) + " cannot be written");
   }
 }
 
@@ -74,7 +102,7 @@ void CheckFolder(const std::string& flag, const std::string& path, const std::st
   if (path.empty()) throw Refusal(flag, ifEmpty);
   std::error_code ec;
   if (fs::exists(path, ec) && !fs::is_directory(path, ec)) {
-    throw Refusal(flag, "\"" + path + "\" is a file, not a folder");
+    throw Refusal(flag, Quoted(path) + " is a file, not a folder");
   }
 }
 
@@ -88,7 +116,7 @@ engine::LogLevel ParseLogLevel(const std::string& name) {
 
 ParseResult ParseCommandLine(int argc, char** argv) {
   CommandLine cl;
-  std::string framesText, seedText, readyFdText, logLevelText = "info";
+  std::string framesText, seedText, readyFdText, fingerSpeedText, logLevelText = "info";
   std::vector<std::string> every;
   bool verbose = false;
 
@@ -147,10 +175,9 @@ ParseResult ParseCommandLine(int argc, char** argv) {
                  "The human bot's mean reaction time in milliseconds (default 220).")
       ->check(CLI::Range(50, 1000))
       ->option_text("MS");
-  cli.add_option("--bot-finger-speed", cl.botFingerSpeed,
-                 "The human bot's fastest finger travel in screen heights per second "
+  cli.add_option("--bot-finger-speed", fingerSpeedText,
+                 "The human bot's fastest finger travel in screen heights per second, 0.1 to 20 "
                  "(default 1.5).")
-      ->check(CLI::Range(0.1, 20.0))
       ->option_text("SCREENS");
   cli.add_option("--report", cl.reportFile,
                  "Write a JSON summary to FILE when the program ends: frames, game seconds, "
@@ -186,6 +213,9 @@ ParseResult ParseCommandLine(int argc, char** argv) {
     if (cli.count("--frames")) {
       cl.frames = ParseWhole<int>("--frames", framesText, 1, INT_MAX);
     }
+    if (cli.count("--bot-finger-speed")) {
+      cl.botFingerSpeed = ParseFinite("--bot-finger-speed", fingerSpeedText, 0.1, 20.0);
+    }
     if (cli.count("--ready-fd")) {
       cl.readyFd = ParseWhole<int>("--ready-fd", readyFdText, 0, INT_MAX);
     }
@@ -218,10 +248,14 @@ ParseResult ParseCommandLine(int argc, char** argv) {
   } catch (const CLI::CallForHelp& e) {
     return {std::nullopt, cli.exit(e)};
   } catch (const CLI::ParseError& e) {
-    std::cerr << "nimbora: " << e.what() << " (nimbora --help lists the flags)\n";
+    std::cerr << "nimbora: " << engine::LogSafe(e.what(), kErrorLineBytes)
+              << " (nimbora --help lists the flags)\n";
+    return {std::nullopt, 2};
+  } catch (const Refusal& e) {
+    std::cerr << "nimbora: " << e.what() << "\n";  // quotes its value escaped and cut
     return {std::nullopt, 2};
   } catch (const std::exception& e) {
-    std::cerr << "nimbora: " << e.what() << "\n";
+    std::cerr << "nimbora: " << engine::LogSafe(e.what(), kErrorLineBytes) << "\n";
     return {std::nullopt, 2};
   }
   if (!cl.autostart.empty() && cl.scene == "Gallery") {

@@ -7,6 +7,7 @@
 #include "adverts/banner_cntr.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "engine/outside_text.h"
 #include "engine/render/image.h"
 #include "engine/render/text.h"
 #include "framework/core/timer.h"
@@ -154,7 +155,7 @@ void ContinueFrame::_rewardBasedVideoAd_OnAdCompleted() {
 void ContinueFrame::HandleRewardBasedVideoRewarded(const platform::ads::Reward& reward) {
   engine::Log::Error("HandleRewardBasedVideoRewarded: ");
   engine::Log::Error("sender: RewardBasedVideoAd");
-  engine::Log::Error("args: {} {}", reward.amount, reward.type);
+  engine::Log::Error("args: {} {}", reward.amount, engine::LogSafe(reward.type));
   CPrefs::SetInt(kPrimaryRewardedKey, 1);
 }
 

@@ -102,7 +102,11 @@ void LeaderboardScreen::Fill(const platform::LeaderboardPage& page) {
     const platform::LeaderboardEntry& e = page.entries[i];
     ownShown |= e.self;
     if (row.rank) row.rank->text = "#" + std::to_string(e.rank);
-    if (row.name) row.name->text = e.self ? e.name + " (you)" : e.name;
+    if (row.name) {
+      // Names come from other players: plain text on one line, cut to the row.
+      row.name->wrap = false;
+      row.name->SetOutsideText(e.self ? e.name + " (you)" : e.name);
+    }
     if (row.score) row.score->text = std::to_string(e.score);
     if (row.plate) row.plate->color = e.self ? kOwnRow : kOtherRow;
   }

@@ -6,6 +6,7 @@
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "engine/outside_text.h"
 #include "platform/config/deployment_settings.h"
 #include "platform/credentials/credential_store.h"
 #include "platform/http/http_client.h"
@@ -148,12 +149,12 @@ engine::Routine APIManager::CallExchange(int amount, long long pin, Callback Suc
   // became of the body (over the cap, cut short), or the player may pay twice.
   if (request->status() >= 200 && request->status() < 300) {
     if (Success) Success("Success");
-    Log::Debug("Text access: {}", request->body());
+    Log::Debug("Text access: {}", engine::LogSafe(request->body()));
   } else {
     auto refusal = RequestError::FromJson(request->body());
     if (Fail) Fail(FailureText(*request));
     if (refusal) {
-      Log::Error("Erro: {} message {}", refusal->code, refusal->message);
+      Log::Error("Erro: {} message {}", refusal->code, engine::LogSafe(refusal->message));
     } else {
       Log::Error("Erro: {}", request->error());
     }

@@ -3,6 +3,7 @@
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "engine/outside_text.h"
 #include "wallet/api_manager.h"
 #include "wallet/login_tallyvo_view.h"
 #include "wallet/tallyvo_shop_controller.h"
@@ -33,13 +34,13 @@ void LoginTallyvoController::SendRequestForLogin(const std::string& _email,
 }
 
 void LoginTallyvoController::SuccessLoginCallback(const std::string& succ) {
-  engine::Log::Debug("{}", succ);
+  engine::Log::Debug("{}", engine::LogSafe(succ));
   if (loginview) loginview->VisibleState(false);
   if (shopController) shopController->CheckOnSetVisiblePinView();
 }
 
 void LoginTallyvoController::FailLoginCallback(const std::string& er) {
-  engine::Log::Debug("{}", er);
+  engine::Log::Debug("{}", engine::LogSafe(er));
   if (loginview) loginview->IncorrectData(er);
 }
 

@@ -17,6 +17,11 @@ void SetLabel(engine::Text* label, const std::string& text) {
   if (label) label->text = text;
 }
 
+/// A message that may be the wallet service's own text: plain, kept inside.
+void ShowMessage(engine::Text* label, const std::string& text) {
+  if (label) label->SetOutsideText(text);
+}
+
 }  // namespace
 
 void LoginTallyvoView::Awake() {
@@ -119,13 +124,13 @@ void LoginTallyvoView::OnValueChangedForgotEvent() {
 }
 
 void LoginTallyvoView::IncorrectData(const std::string& text) {
-  SetLabel(incorrectLabel, text);
+  ShowMessage(incorrectLabel, text);
 }
 
 void LoginTallyvoView::IncorrectForgot(const std::string& text) {
-  SetLabel(errorForgot, text);
+  ShowMessage(errorForgot, text);
 }
 
 void LoginTallyvoView::SuccessForgot(const std::string& text) {
-  SetLabel(succesForgot, text);
+  ShowMessage(succesForgot, text);
 }

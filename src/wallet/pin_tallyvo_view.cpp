@@ -82,7 +82,8 @@ void PinTallyvoView::CloseButtonAction() {
 }
 
 void PinTallyvoView::SetErrorLabel(const std::string& str, const std::string& descript) {
-  SetLabel(errorLabel, str);
+  // The wallet service's refusal: plain text, kept inside the label.
+  if (errorLabel) errorLabel->SetOutsideText(str);
   SetLabel(descriptionError, descript);
   if (tryAgainButton) Show(&tryAgainButton->gameObject(), true);
   Show(acessPanel, false);

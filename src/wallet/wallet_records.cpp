@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "engine/outside_text.h"
 #include "platform/credentials/credential_store.h"
 
 namespace wallet {
@@ -39,11 +40,12 @@ std::optional<ServerResponse> ServerResponse::FromJson(std::string_view body) {
   auto it = doc.find("token");
   if (it == doc.end() || !it->is_string()) return std::nullopt;
   ServerResponse r{it->get<std::string>()};
-  if (r.token.empty()) return std::nullopt;
+  if (!engine::IsStorableToken(r.token)) return std::nullopt;
   return r;
 }
 
 bool ServerResponse::SaveToPrefs(platform::CredentialStore& store, double nowLocalSeconds) const {
+  if (!engine::IsStorableToken(token)) return false;
   double expiry = std::floor(nowLocalSeconds) + kTokenLifetimeDays * double(kSecondsPerDay);
   return store.Set({{kAccessTokenKey, token}, {kExpirationDateKey, FormatLocalDateTime(expiry)}});
 }
@@ -53,7 +55,8 @@ std::optional<RequestSuccess> RequestSuccess::FromJson(std::string_view body) {
   if (!doc.is_object()) return std::nullopt;
   auto it = doc.find("message");
   if (it == doc.end() || !it->is_string()) return std::nullopt;
-  return RequestSuccess{it->get<std::string>()};
+  return RequestSuccess{engine::CleanOutsideText(it->get_ref<const std::string&>(),
+                                                 engine::OutsideTextUse::kParagraph)};
 }
 
 std::optional<RequestError> RequestError::FromJson(std::string_view body) {
@@ -62,7 +65,8 @@ std::optional<RequestError> RequestError::FromJson(std::string_view body) {
   auto message = doc.find("message");
   if (message == doc.end() || !message->is_string()) return std::nullopt;
   RequestError e;
-  e.message = message->get<std::string>();
+  e.message = engine::CleanOutsideText(message->get_ref<const std::string&>(),
+                                       engine::OutsideTextUse::kLine);
   if (e.message.empty()) return std::nullopt;
   auto code = doc.find("code");
   if (code != doc.end() && code->is_number_integer()) {
@@ -112,7 +116,8 @@ std::optional<double> ParseLocalDateTime(std::string_view text) {
 
 bool HasValidAccessToken(platform::CredentialStore& store, double nowLocalSeconds) {
   std::string token = store.GetString(kAccessTokenKey, kAccessTokenDefault);
-  if (token.empty()) return false;
+  // A token an older version stored unchecked would fail every exchange.
+  if (!engine::IsStorableToken(token)) return false;
   auto expiry = ParseLocalDateTime(store.GetString(kExpirationDateKey, kExpirationDateDefault));
   return expiry && *expiry > nowLocalSeconds;
 }

@@ -93,6 +93,51 @@ TEST_F(CommandLine, RefusesBadValuesWithOneLineNamingTheFlag) {
   }
 }
 
+// A value as long as the shell allows, or with control characters in it, is
+// quoted cut and escaped: the error stays one short line. Number options
+// refuse NaN and infinities, which a range check alone lets through.
+TEST_F(CommandLine, ErrorLinesQuoteLongAndOddValuesCutAndEscaped) {
+  const std::string digits(100000, '9');
+  struct Case {
+    std::vector<std::string> args;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {{"--seed", digits}, "--seed: \"" + std::string(120, '9') + "\u2026(99880 more bytes)\""},
+      {{"--frames", "1\n[error] forged\x1b[2J"}, "\"1\\n[error] forged\\x1B[2J\" is not"},
+      {{"--screenshot", In(std::string(5000, 'd') + "/x.png")}, "more bytes)\" does not exist"},
+      {{"--bot-reaction-ms", digits}, "--bot-reaction-ms"},
+      {{"--scene", digits}, "--scene"},
+      {{digits}, "nimbora"},
+      {{"--bot-finger-speed", "nan"}, "--bot-finger-speed: \"nan\" is not a number from 0.1 to 20"},
+      {{"--bot-finger-speed", "NaN"}, "is not a number"},
+      {{"--bot-finger-speed", "inf"}, "is not a number"},
+      {{"--bot-finger-speed", "-infinity"}, "is not a number"},
+      {{"--bot-finger-speed", "1e999"}, "is not a number"},
+      {{"--bot-finger-speed", "0.05"}, "is not a number from 0.1 to 20"},
+      {{"--bot-finger-speed", "21"}, "is not a number from 0.1 to 20"},
+      {{"--bot-finger-speed", "1.5x"}, "is not a number"},
+      {{"--bot-finger-speed", ""}, "is not a number"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0] + " " + (c.args.size() > 1 ? c.args[1].substr(0, 40) : ""));
+    Parsed p = Parse(c.args);
+    EXPECT_FALSE(p.result.options);
+    EXPECT_EQ(p.result.exitCode, 2);
+    EXPECT_NE(p.err.find(c.expected), std::string::npos) << p.err.substr(0, 600);
+    EXPECT_EQ(std::count(p.err.begin(), p.err.end(), '\n'), 1) << p.err.substr(0, 600);
+    EXPECT_EQ(p.err.find('\x1b'), std::string::npos);
+    EXPECT_LT(p.err.size(), 600u);
+  }
+  Parsed edges = Parse({"--bot-finger-speed", "0.1"});
+  ASSERT_TRUE(edges.result.options) << edges.err;
+  EXPECT_FLOAT_EQ(edges.result.options->botFingerSpeed, 0.1f);
+  edges = Parse({"--bot-finger-speed", "20"});
+  ASSERT_TRUE(edges.result.options) << edges.err;
+  EXPECT_FLOAT_EQ(edges.result.options->botFingerSpeed, 20.0f);
+  EXPECT_FLOAT_EQ(Parse({}).result.options->botFingerSpeed, 1.5f);
+}
+
 TEST_F(CommandLine, TakesGoodValuesAndTheEdgesOfEachRange) {
   Parsed p =
       Parse({"--headless", "--frames", "2147483647", "--seed", "18446744073709551615",

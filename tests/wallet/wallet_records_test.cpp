@@ -1,6 +1,8 @@
 // Reply records and the stored sign-in's expiry rule.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/credentials/credential_store.h"
 #include "wallet/tls_test_support.h"
 #include "wallet/wallet_records.h"
@@ -72,6 +74,61 @@ TEST(WalletRecordsTest, RepliesAreReadByFieldNameOrNotAtAll) {
        {"", "<html>502</html>", R"({"code":500})", R"({"message":""})", R"({"message":7})"}) {
     EXPECT_FALSE(RequestError::FromJson(bad)) << bad;
   }
+}
+
+// A token goes into a header and the credential file as it is: one with a
+// line break, a NUL, bytes outside printable ASCII or a megabyte of text is
+// a failed sign-in, is never stored, and one stored by an older version
+// does not count as a sign-in.
+TEST(WalletRecordsTest, MalformedTokensAreRefusedStoredOrNot) {
+  const double now = 20000.0 * 86400;
+  const struct {
+    const char* name;
+    std::string token;
+    bool good;
+  } cases[] = {
+      {"CR/LF", "abc\r\nX-Evil: 1", false},
+      {"LF", "abc\n", false},
+      {"NUL", std::string("abc\0def", 7), false},
+      {"tab", "a\tb", false},
+      {"DEL", "abc\x7F", false},
+      {"not ASCII", "t\xC3\xA9", false},
+      {"1 MB", std::string(1000 * 1000, 'a'), false},
+      {"one byte over 4 KiB", std::string(4097, 'a'), false},
+      {"4 KiB", std::string(4096, 'a'), true},
+      {"with a space", "Bearer a+b/c=", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string body = nlohmann::json{{"token", c.token}}.dump();
+    EXPECT_EQ(ServerResponse::FromJson(body).has_value(), c.good);
+    testsupport::TempDir tmp;
+    platform::CredentialStore store(tmp.path());
+    EXPECT_EQ(ServerResponse{c.token}.SaveToPrefs(store, now), c.good);
+    EXPECT_EQ(store.Get(kAccessTokenKey).has_value(), c.good);
+    EXPECT_EQ(HasValidAccessToken(store, now), c.good);
+    // Stored unchecked by an older version: not a sign-in.
+    ASSERT_TRUE(store.Set(
+        {{kAccessTokenKey, c.token}, {kExpirationDateKey, FormatLocalDateTime(now + 3600)}}));
+    EXPECT_EQ(HasValidAccessToken(store, now), c.good);
+  }
+}
+
+// The service's messages are shown to the player: kept cut and cleaned.
+TEST(WalletRecordsTest, MessagesAreCutAndCleanedWhereTheReplyIsRead) {
+  const std::string huge(900 * 1024, 'x');
+  auto refusal = RequestError::FromJson(nlohmann::json{{"message", huge}}.dump());
+  ASSERT_TRUE(refusal);
+  EXPECT_LT(refusal->message.size(), 200u * 4);
+  auto reset = RequestSuccess::FromJson(nlohmann::json{{"message", huge}}.dump());
+  ASSERT_TRUE(reset);
+  EXPECT_LT(reset->message.size(), 700u * 4);
+  EXPECT_GT(reset->message.size(), refusal->message.size());
+  EXPECT_EQ(RequestError::FromJson(R"({"message":"No\u0000 such\r\nPIN\u001b[31m"})")->message,
+            "No such PIN");
+  EXPECT_EQ(RequestSuccess::FromJson(R"({"message":"<b>Sent</b>\n"})")->message, "<b>Sent</b>");
+  // A refusal with nothing left once cleaned is no refusal text at all.
+  EXPECT_FALSE(RequestError::FromJson(R"({"message":"\u0000\r\n"})"));
 }
 
 }  // namespace

@@ -416,6 +416,10 @@ TextTexture DrawContext::TextFor(const void* owner, const TextCacheKey& key) {
   request.wrapWidth = key.wrapWidth;
   request.align = key.align;
   request.lineSpacing = key.lineSpacing;
+  request.keepInside = key.keepInside;
+  request.boxWidth = key.boxWidth;
+  request.boxHeight = key.boxHeight;
+  request.minFitScale = key.minFitScale;
   ++stats_.textRasterizations;
   SDL_Surface* surface = RasterizeText(fonts_, request);
   if (!surface) return {};

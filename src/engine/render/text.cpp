@@ -81,6 +81,10 @@ void Text::Draw(DrawContext& context) {
   key.wrapWidth = wrap ? rect.width * vpScale : 0;
   key.align = HorizontalOf(alignment);
   key.lineSpacing = lineSpacing;
+  key.keepInside = keepInside;
+  key.boxWidth = keepInside ? rect.width * vpScale : 0;
+  key.boxHeight = keepInside ? rect.height * vpScale : 0;
+  key.minFitScale = keepInside ? std::clamp(minFitScale, 0.1f, 1.0f) : 1;
   TextTexture tex = context.TextFor(this, key);
   if (!tex.texture) return;
 
@@ -92,10 +96,12 @@ void Text::Draw(DrawContext& context) {
   if (v == 1) y += (box.h - tex.height) * 0.5f;
   if (v == 2) y += box.h - tex.height;
   // Whole pixels keep the glyphs sharp.
-  context.DrawTexture(
-      tex.texture,
-      {std::round(x), std::round(y), static_cast<float>(tex.width), static_cast<float>(tex.height)},
-      static_cast<uint8_t>(std::lround(std::clamp(tint.a, 0.0f, 1.0f) * 255)));
+  const DrawContext::ScreenRect painted{std::round(x), std::round(y), static_cast<float>(tex.width),
+                                        static_cast<float>(tex.height)};
+  paintedRect_ = {painted.x, painted.y, painted.w, painted.h};
+  boxRect_ = {box.x, box.y, box.w, box.h};
+  context.DrawTexture(tex.texture, painted,
+                      static_cast<uint8_t>(std::lround(std::clamp(tint.a, 0.0f, 1.0f) * 255)));
 }
 
 }  // namespace engine

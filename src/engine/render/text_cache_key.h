@@ -17,6 +17,10 @@ struct TextCacheKey {
   float wrapWidth = 0;
   HorizontalAlign align = HorizontalAlign::kLeft;
   float lineSpacing = 1;
+  bool keepInside = false;
+  float boxWidth = 0;
+  float boxHeight = 0;
+  float minFitScale = 1;
   bool operator==(const TextCacheKey&) const = default;
 };
 

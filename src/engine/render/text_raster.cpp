@@ -5,8 +5,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/render/font_cache.h"
 
@@ -25,7 +28,54 @@ struct Piece {
   int ascent = 0;
   int height = 0;
   bool space = false;
+  // Kept for text laid out within a box, which is painted once it is known
+  // to fit.
+  std::string text;
+  TTF_Font* font = nullptr;
+  SDL_Color color{};
 };
+
+/// A word longer than this is never measured whole: it cannot fit on any
+/// line, so only its start is looked at, a character at a time.
+constexpr size_t kMeasuredBytes = 2048;
+constexpr const char* kEllipsis = "\xE2\x80\xA6";
+
+/// Byte length of the UTF-8 character that starts `text` (1 for a stray byte).
+size_t CharLength(std::string_view text) {
+  const auto b = static_cast<uint8_t>(text[0]);
+  size_t n = b >= 0xF5 ? 1 : b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC2 ? 2 : 1;
+  n = std::min(n, text.size());
+  for (size_t k = 1; k < n; ++k) {
+    if ((static_cast<uint8_t>(text[k]) & 0xC0) != 0x80) return k;
+  }
+  return n;
+}
+
+int WidthOf(TTF_Font* font, std::string_view text) {
+  int w = 0, h = 0;
+  TTF_SizeUTF8(font, std::string(text).c_str(), &w, &h);
+  return w;
+}
+
+/// The longest start of `text`, in whole characters, at most `room` pixels
+/// wide; 0 when not even its first character fits.
+size_t FittingPrefix(TTF_Font* font, std::string_view text, float room) {
+  std::vector<size_t> ends;
+  for (size_t i = 0; i < text.size() && i < kMeasuredBytes;) {
+    i += CharLength(text.substr(i));
+    ends.push_back(i);
+  }
+  size_t lo = 0, hi = ends.size();  // ends[0, lo) fit; ends[hi, …) do not
+  while (lo < hi) {
+    const size_t mid = (lo + hi) / 2;
+    if (WidthOf(font, text.substr(0, ends[mid])) <= room + 0.5f) {
+      lo = mid + 1;
+    } else {
+      hi = mid;
+    }
+  }
+  return lo == 0 ? 0 : ends[lo - 1];
+}
 
 struct Line {
   std::vector<Piece> pieces;
@@ -85,7 +135,12 @@ class Layout {
 
   bool Build() {
     lines_.emplace_back();
+    if (r_.keepInside) {
+      base_ = fonts_.Get(PixelSize(r_.fontSize), r_.runs.empty() ? false : r_.runs[0].bold);
+      if (!base_) return false;
+    }
     for (const TextRun& run : r_.runs) {
+      if (full_) break;
       const int pixelSize = PixelSize(run.size.value_or(r_.fontSize));
       TTF_Font* font = fonts_.Get(pixelSize, run.bold);
       if (!font) return false;
@@ -93,20 +148,29 @@ class Layout {
       SDL_Color color{Channel(c.r), Channel(c.g), Channel(c.b), 255};
       size_t i = 0;
       const std::string& t = run.text;
-      while (i < t.size()) {
+      while (i < t.size() && !full_) {
         if (t[i] == '\n') {
-          NewLine();
+          if (r_.keepInside && !RoomForNewLine(TTF_FontLineSkip(font))) {
+            Overflow(font, color);
+          } else {
+            NewLine();
+          }
           ++i;
           continue;
         }
         bool space = t[i] == ' ' || t[i] == '\t';
         size_t j = i;
         while (j < t.size() && t[j] != '\n' && ((t[j] == ' ' || t[j] == '\t') == space)) ++j;
-        Add(t.substr(i, j - i), font, color, space);
+        if (r_.keepInside) {
+          AddInside(std::string_view(t).substr(i, j - i), font, color, space);
+        } else {
+          Add(t.substr(i, j - i), font, color, space);
+        }
         i = j;
       }
     }
     Finish(lines_.back());
+    if (r_.keepInside && paint_) PaintPieces();
     // A line with nothing on it is as tall as the label's own font. That face
     // is asked for only then: a bold label's regular face need not be set to
     // its size.
@@ -125,6 +189,8 @@ class Layout {
   }
 
   const std::vector<Line>& lines() const { return lines_; }
+  /// Some of the text found no room in the box.
+  bool cut() const { return full_; }
   TextExtent Extent() const {
     TextExtent e;
     for (size_t i = 0; i < lines_.size(); ++i) {
@@ -173,6 +239,122 @@ class Layout {
     line->pieces.push_back(std::move(p));
   }
 
+  /// Width of the box's lines in pixels (unbounded when it has none).
+  float BoxWidth() const {
+    const float w = r_.wrapWidth > 0 ? r_.wrapWidth : r_.boxWidth;
+    return w > 0 ? w : std::numeric_limits<float>::max();
+  }
+
+  Piece MakePiece(std::string_view text, TTF_Font* font, SDL_Color color, bool space) const {
+    Piece p;
+    p.width = WidthOf(font, text);
+    p.ascent = TTF_FontAscent(font);
+    p.height = TTF_FontLineSkip(font);
+    p.space = space;
+    p.text = std::string(text);
+    p.font = font;
+    p.color = color;
+    return p;
+  }
+
+  /// Adds `text` to the lines without leaving the box: a word that does not
+  /// fit goes to the next line, a word longer than a line is broken, and
+  /// what finds no room ends the text with an ellipsis.
+  void AddInside(std::string_view text, TTF_Font* font, SDL_Color color, bool space) {
+    const float width = BoxWidth();
+    const bool wraps = r_.wrapWidth > 0;
+    while (!full_ && !text.empty()) {
+      Line& line = lines_.back();
+      const int used = RunningWidth(line);
+      if (space) {
+        // Spaces past the end of a line are trimmed by Finish.
+        line.pieces.push_back(MakePiece(text, font, color, true));
+        return;
+      }
+      if (text.size() <= kMeasuredBytes && used + WidthOf(font, text) <= width + 0.5f) {
+        line.pieces.push_back(MakePiece(text, font, color, false));
+        return;
+      }
+      if (wraps && HasWord(line)) {
+        if (!RoomForNewLine(TTF_FontLineSkip(font))) return Overflow(font, color);
+        NewLine();
+        continue;
+      }
+      size_t fit = FittingPrefix(font, text, width - static_cast<float>(used));
+      if (fit == 0) {
+        if (HasWord(line)) return Overflow(font, color);
+        fit = CharLength(text);  // a line holds at least one character
+      }
+      line.pieces.push_back(MakePiece(text.substr(0, fit), font, color, false));
+      text.remove_prefix(fit);
+      if (text.empty()) return;
+      if (!wraps || !RoomForNewLine(TTF_FontLineSkip(font))) return Overflow(font, color);
+      NewLine();
+    }
+  }
+
+  static int LineHeightSoFar(const Line& l, int fallback) {
+    if (l.pieces.empty()) return fallback;
+    int ascent = 0, descent = 0;
+    for (const Piece& p : l.pieces) {
+      ascent = std::max(ascent, p.ascent);
+      descent = std::max(descent, p.height - p.ascent);
+    }
+    return ascent + descent;
+  }
+
+  /// Whether one more line, `height` pixels tall, still fits in the box.
+  bool RoomForNewLine(int height) const {
+    if (r_.boxHeight <= 0) return true;
+    const int fallback = TTF_FontLineSkip(base_);
+    float total = 0;
+    for (const Line& l : lines_) {
+      total += static_cast<float>(std::lround(LineHeightSoFar(l, fallback) * r_.lineSpacing));
+    }
+    return total + static_cast<float>(height) <= r_.boxHeight + 0.5f;
+  }
+
+  /// Ends the text on the current line with "…", taking characters off its
+  /// end until the ellipsis fits.
+  void Overflow(TTF_Font* font, SDL_Color color) {
+    full_ = true;
+    Line& line = lines_.back();
+    for (auto it = line.pieces.rbegin(); it != line.pieces.rend(); ++it) {
+      if (!it->space) {
+        font = it->font;
+        color = it->color;
+        break;
+      }
+    }
+    Piece ellipsis = MakePiece(kEllipsis, font, color, false);
+    const float width = BoxWidth();
+    while (!line.pieces.empty()) {
+      Piece& last = line.pieces.back();
+      const float others = static_cast<float>(RunningWidth(line) - last.width);
+      if (last.space || others + last.width + ellipsis.width > width + 0.5f) {
+        const size_t keep =
+            last.space ? 0 : FittingPrefix(last.font, last.text, width - others - ellipsis.width);
+        if (keep == 0) {
+          line.pieces.pop_back();
+          continue;
+        }
+        last.text.resize(keep);
+        last.width = WidthOf(last.font, last.text);
+      }
+      break;
+    }
+    line.pieces.push_back(std::move(ellipsis));
+  }
+
+  void PaintPieces() {
+    for (Line& l : lines_) {
+      for (Piece& p : l.pieces) {
+        if (p.space || p.text.empty()) continue;
+        p.painted.reset(TTF_RenderUTF8_Blended(p.font, p.text.c_str(), p.color));
+      }
+    }
+  }
+
   static bool HasWord(const Line& l) {
     return std::any_of(l.pieces.begin(), l.pieces.end(), [](const Piece& p) { return !p.space; });
   }
@@ -198,17 +380,41 @@ class Layout {
   const TextRasterRequest& r_;
   const bool paint_;
   std::vector<Line> lines_;
+  /// The label's own face, for the height of a line (text kept inside only).
+  TTF_Font* base_ = nullptr;
+  /// The box is full: the rest of the text is dropped.
+  bool full_ = false;
 };
 
 }  // namespace
 
-TextExtent MeasureText(FontCache& fonts, const TextRasterRequest& request) {
+namespace {
+
+/// `request` at the largest of its allowed sizes at which the text fits its
+/// box whole, or at the smallest when it fits at none.
+TextRasterRequest Fitted(FontCache& fonts, const TextRasterRequest& request) {
+  TextRasterRequest fitted = request;
+  if (!request.keepInside || request.minFitScale >= 1) return fitted;
+  for (int step = 0;; ++step) {
+    const float scale = 1 - 0.1f * static_cast<float>(step);
+    fitted.pixelScale = request.pixelScale * scale;
+    if (scale - 0.1f < request.minFitScale - 1e-4f) return fitted;
+    Layout layout(fonts, fitted, false);
+    if (!layout.Build() || !layout.cut()) return fitted;
+  }
+}
+
+}  // namespace
+
+TextExtent MeasureText(FontCache& fonts, const TextRasterRequest& unfitted) {
+  const TextRasterRequest request = Fitted(fonts, unfitted);
   Layout layout(fonts, request, false);
   if (!layout.Build()) return {};
   return layout.Extent();
 }
 
-SDL_Surface* RasterizeText(FontCache& fonts, const TextRasterRequest& request) {
+SDL_Surface* RasterizeText(FontCache& fonts, const TextRasterRequest& unfitted) {
+  const TextRasterRequest request = Fitted(fonts, unfitted);
   Layout layout(fonts, request, true);
   if (!layout.Build()) return nullptr;
   TextExtent extent = layout.Extent();

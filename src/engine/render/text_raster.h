@@ -1,7 +1,7 @@
 #pragma once
-// Lays rich-text runs out in lines (wrapping at spaces to a width) and paints
-// them into one RGBA surface. Sizes here are pixels: the label converts its
-// canvas units with the viewport scale first, so text is sharp at any window.
+// Lays rich-text runs out in lines (wrapping at spaces to a width, and within
+// a box when asked) and paints them into one RGBA surface. Sizes here are pixels: the label
+// converts its canvas units with the viewport scale first, so text is sharp at any window.
 #include <vector>
 
 #include "engine/color.h"
@@ -26,6 +26,16 @@ struct TextRasterRequest {
   float wrapWidth = 0;
   HorizontalAlign align = HorizontalAlign::kLeft;
   float lineSpacing = 1;
+  /// Keep the text inside `boxWidth` × `boxHeight` pixels (0: no limit that
+  /// way): a word wider than a line is broken between characters when
+  /// wrapping, and the text that does not fit is cut, its last line ending
+  /// in "…". Without it, lines run past the width and below the height.
+  bool keepInside = false;
+  float boxWidth = 0;
+  float boxHeight = 0;
+  /// Kept inside, text that does not fit whole is first made smaller, in
+  /// steps of a tenth, down to this fraction of its size; only then is it cut.
+  float minFitScale = 1;
 };
 
 struct TextExtent {

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/outside_text.h"
 #include "platform/ads/ad_picture.h"
 
 namespace platform::ads {
@@ -62,7 +63,10 @@ void RewardedCreativeLoad::ReadFill() {
   creative_.durationSeconds = duration->get<double>();
   creative_.rewardAmount = (*reward)["amount"].get<double>();
   const nlohmann::json type = reward->value("type", nlohmann::json());
-  creative_.rewardType = type.is_string() ? type.get<std::string>() : "";
+  creative_.rewardType = type.is_string()
+                             ? engine::CleanOutsideText(type.get_ref<const std::string&>(),
+                                                        engine::OutsideTextUse::kName)
+                             : "";
   // A click-through that is not https is dropped rather than opened.
   const nlohmann::json click = reply.value("click", nlohmann::json());
   if (click.is_string() && IsHttps(click.get<std::string>())) {

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/log.h"
+#include "engine/outside_text.h"
 #include "platform/credentials/credential_store.h"
 #include "platform/http/http_client.h"
 
@@ -18,9 +19,12 @@ std::optional<json> ObjectBody(const HttpRequest& request) {
   return body;
 }
 
-std::optional<std::string> TextField(const json& body, const char* name) {
+/// An id, secret or session from the service: it goes into a form, a header
+/// and the credential file as it is, so only a storable token is taken.
+std::optional<std::string> TokenField(const json& body, const char* name) {
   auto it = body.find(name);
-  if (it == body.end() || !it->is_string() || it->get_ref<const std::string&>().empty()) {
+  if (it == body.end() || !it->is_string() ||
+      !engine::IsStorableToken(it->get_ref<const std::string&>())) {
     return std::nullopt;
   }
   return it->get<std::string>();
@@ -40,8 +44,10 @@ std::optional<LeaderboardEntry> EntryFrom(const json& row) {
   LeaderboardEntry e;
   e.rank = *rank;
   e.score = *score;
+  // A name is another player's text: cut and cleaned before it is kept.
   if (auto it = row.find("name"); it != row.end() && it->is_string())
-    e.name = it->get<std::string>();
+    e.name =
+        engine::CleanOutsideText(it->get_ref<const std::string&>(), engine::OutsideTextUse::kName);
   if (auto it = row.find("self"); it != row.end() && it->is_boolean()) e.self = it->get<bool>();
   return e;
 }
@@ -152,8 +158,8 @@ void GameServicesClient::Register() {
   Debug("game services: registering this device's player");
   Await(http_.PostForm(Url("/games/v1/players"), {}), [this](HttpRequest& r) {
     auto body = r.ok() ? ObjectBody(r) : std::nullopt;
-    auto playerId = body ? TextField(*body, "player_id") : std::nullopt;
-    auto secret = body ? TextField(*body, "secret") : std::nullopt;
+    auto playerId = body ? TokenField(*body, "player_id") : std::nullopt;
+    auto secret = body ? TokenField(*body, "secret") : std::nullopt;
     if (!playerId || !secret) {
       engine::Log::Error("game services: registering the player failed: {}",
                          r.ok() ? "unreadable reply" : r.error());
@@ -181,7 +187,7 @@ void GameServicesClient::OpenSession(std::string playerId, std::string secret,
       return Register();
     }
     auto body = r.ok() ? ObjectBody(r) : std::nullopt;
-    auto session = body ? TextField(*body, "session") : std::nullopt;
+    auto session = body ? TokenField(*body, "session") : std::nullopt;
     if (!session) {
       engine::Log::Error("game services: sign-in failed: {}",
                          r.ok() ? "unreadable reply" : r.error());

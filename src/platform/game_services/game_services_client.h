@@ -39,6 +39,7 @@ struct GameServicesConfiguration {
 
 struct LeaderboardEntry {
   int64_t rank = 0;
+  /// As the service sent it, cut and cleaned (engine/outside_text.h).
   std::string name;
   int64_t score = 0;
   /// The signed-in player's own row.

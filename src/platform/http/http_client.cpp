@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "engine/log.h"
+#include "engine/outside_text.h"
 #include "platform/http/http_rules.h"
 
 namespace platform {
@@ -118,6 +119,9 @@ std::shared_ptr<HttpRequest> HttpClient::Start(const std::string& url, const Htt
   curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+  // The game's own floor, whatever the system's TLS policy allows: a
+  // password never goes over TLS 1.0 or 1.1.
+  curl_easy_setopt(easy, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
   if (!options_.caFile.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, options_.caFile.c_str());
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(easy, CURLOPT_USERAGENT, "Nimbora");
@@ -276,7 +280,8 @@ void HttpClient::Poll() {
     } else if (request->stalled_) {
       error = fmt::format("no data from the server for {} seconds", options_.stallTimeoutSeconds);
     } else if (result != CURLE_OK) {
-      error = request->curlError_[0] ? std::string(request->curlError_)
+      // curl's text can quote the peer (names from its certificate).
+      error = request->curlError_[0] ? engine::LogSafe(request->curlError_)
                                      : std::string(curl_easy_strerror(result));
     } else if (status >= 400) {
       error = fmt::format("HTTP error {}", status);

@@ -3,7 +3,9 @@
 // state under a small integer id; Poll() reads that state once per frame, so
 // the game sees the same one ending per request as on the desktop, with the
 // same time-outs, body cap and error texts. The browser checks certificates
-// against its own trust store; caFile has no meaning here.
+// against its own trust store (caFile has no meaning here) and keeps its own
+// TLS floor: current browsers refuse TLS 1.0 and 1.1, and a page cannot ask
+// for less.
 //
 // While the browser says it is offline, every request fails at once.
 //
@@ -16,6 +18,7 @@
 #include <algorithm>
 
 #include "engine/log.h"
+#include "engine/outside_text.h"
 #include "platform/http/http_client.h"
 #include "platform/http/http_rules.h"
 
@@ -238,7 +241,7 @@ void HttpClient::Collect(HttpRequest& request, double nowMs) {
   } else if (tooLarge) {
     error = fmt::format("reply body larger than {} bytes", options_.maxBodyBytes);
   } else if (std::string failure = ErrorOf(request.fetchId_); !failure.empty()) {
-    error = failure;
+    error = engine::LogSafe(failure);  // the page's text can quote the address
   } else {
     int length = nimbora_fetch_body_length(request.fetchId_);
     request.body_.resize(static_cast<size_t>(length));
