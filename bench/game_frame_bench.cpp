@@ -59,6 +59,7 @@
 #include "bot_game.h"
 #include "engine/physics/physics_world.h"
 #include "malloc_counter.h"
+#include "presented_frames.h"
 #include "sdl_draw_replay.h"
 #include "world_copy.h"
 
@@ -587,6 +588,21 @@ int main(int argc, char** argv) {
       std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "src" / "nimbora";
   double exitMs = -1;
   const double startupMs = StartupMilliseconds(game, 7, exitMs);
+  // The most memory this process held at any moment (the game and the
+  // benchmark's own copies and records).
+  const double benchPeakMib = static_cast<double>(StatusKilobytes("VmHWM")) / 1024.0;
+
+  // The real program in a window, paced as it paces itself: a minute at home
+  // and a minute of bot play (its frames' median and 99th percentile, the
+  // present included, come from the second).
+  const std::string offline =
+      std::string(NIMBORA_ASSET_DIR) + "/../tests/replay/sessions/offline.json";
+  bench::Display display;
+  bench::PresentedRun home, run;
+  if (!display.name().empty()) {
+    home = bench::RunPresented(game, display.name(), offline, 60, false);
+    run = bench::RunPresented(game, display.name(), offline, 60, true);
+  }
 
   std::printf("\nGame frame benchmark: bot-played Classic, seed %llu, 540 x 960 headless\n\n",
               static_cast<unsigned long long>(seed));
@@ -618,8 +634,8 @@ int main(int argc, char** argv) {
   std::printf("\nframe_median_ms          %8.3f\n", frameMedian);
   std::printf("frame_p99_ms             %8.3f\n", frameP99);
   std::printf(
-      "floor_median_ms          %8.3f  (the same frames drawn by the game: %.3f ms, "
-      "%.2fx the floor)\n",
+      "stock_sdl_replay_median_ms %6.3f  (stock SDL replaying the game's own draw list, a "
+      "reference: the same frames drawn by the game take %.3f ms, %.2fx)\n",
       floorMedian, sameMedian, floorMedian > 0 ? sameMedian / floorMedian : 0.0);
   std::printf("sim_step_us              %8.1f\n", simUs);
   std::printf("bare_step_us             %8.1f  (%.2fx; stepped once between frames)\n", bareUs,
@@ -643,6 +659,23 @@ int main(int argc, char** argv) {
       "startup_ms               %8.1f  (exec of %s to its first frame shown; %.1f ms to "
       "its exit after that frame)\n",
       startupMs, game.c_str(), exitMs);
+  if (run.ok && home.ok) {
+    std::printf(
+        "presented_frame_median_ms %7.3f  (a window on display %s, 540 x 960, one minute of bot "
+        "play, present included)\n",
+        run.frameMedianMs, display.name().c_str());
+    std::printf("presented_frame_p99_ms   %8.3f\n", run.frameP99Ms);
+    std::printf("cpu_percent_home         %8.1f  (of one core, a minute at home, start included)\n",
+                home.cpuPercent);
+    std::printf("cpu_percent_run          %8.1f  (of one core, a minute of bot play)\n",
+                run.cpuPercent);
+    std::printf(
+        "rss_peak_mib             %8.1f  (the most the program held in that minute of play; "
+        "this benchmark's own process peaked at %.1f MiB)\n",
+        run.peakRssMib, benchPeakMib);
+  } else {
+    std::printf("presented frames         n/a  (no display, and Xvfb could not be started)\n");
+  }
   std::printf("load average             %s\n", load.c_str());
   std::printf(
       "While drawing: %lld pictures uploaded (first shown or made again), %lld labels painted, "
@@ -659,19 +692,25 @@ int main(int argc, char** argv) {
       std::filesystem::path(NIMBORA_ASSET_DIR).parent_path() / "out";
   std::filesystem::create_directories(outDir);
   if (std::FILE* f = std::fopen((outDir / "perf.json").c_str(), "w")) {
-    std::fprintf(f,
-                 "{\n  \"frame_median_ms\": %.4f,\n  \"frame_p99_ms\": %.4f,\n"
-                 "  \"floor_median_ms\": %.4f,\n  \"floor_frames_median_ms\": %.4f,\n"
-                 "  \"sim_step_us\": %.2f,\n  \"bare_step_us\": %.2f,\n"
-                 "  \"bare_back_to_back_us\": %.2f,\n"
-                 "  \"mallocs_per_frame_median\": %.1f,\n  \"rss_mib_after_10min\": %.2f,\n"
-                 "  \"rss_anon_mib\": %.2f,\n  \"rss_file_mib\": %.2f,\n"
-                 "  \"texture_mib_after_10min\": %.2f,\n"
-                 "  \"startup_ms\": %.2f,\n  \"minutes\": %.2f,\n  \"seed\": %llu,\n"
-                 "  \"load_average\": \"%s\"\n}\n",
-                 frameMedian, frameP99, floorMedian, sameMedian, simUs, bareUs, bareBackToBackUs,
-                 mallocs, rssMib, anonMib, fileMib, textureMib, startupMs, minutes,
-                 static_cast<unsigned long long>(seed), load.c_str());
+    std::fprintf(
+        f,
+        "{\n  \"frame_median_ms\": %.4f,\n  \"frame_p99_ms\": %.4f,\n"
+        "  \"stock_sdl_replay_median_ms\": %.4f,\n  \"game_replay_frames_median_ms\": %.4f,\n"
+        "  \"sim_step_us\": %.2f,\n  \"bare_step_us\": %.2f,\n"
+        "  \"bare_back_to_back_us\": %.2f,\n"
+        "  \"mallocs_per_frame_median\": %.1f,\n  \"rss_mib_after_10min\": %.2f,\n"
+        "  \"rss_anon_mib\": %.2f,\n  \"rss_file_mib\": %.2f,\n"
+        "  \"texture_mib_after_10min\": %.2f,\n"
+        "  \"startup_ms\": %.2f,\n  \"rss_peak_mib\": %.2f,\n"
+        "  \"presented_frame_median_ms\": %.4f,\n  \"presented_frame_p99_ms\": %.4f,\n"
+        "  \"cpu_percent_home\": %.2f,\n  \"cpu_percent_run\": %.2f,\n"
+        "  \"minutes\": %.2f,\n  \"seed\": %llu,\n"
+        "  \"load_average\": \"%s\"\n}\n",
+        frameMedian, frameP99, floorMedian, sameMedian, simUs, bareUs, bareBackToBackUs, mallocs,
+        rssMib, anonMib, fileMib, textureMib, startupMs, run.ok ? run.peakRssMib : -1.0,
+        run.ok ? run.frameMedianMs : -1.0, run.ok ? run.frameP99Ms : -1.0,
+        home.ok ? home.cpuPercent : -1.0, run.ok ? run.cpuPercent : -1.0, minutes,
+        static_cast<unsigned long long>(seed), load.c_str());
     std::fclose(f);
     std::printf("Figures written to %s\n", (outDir / "perf.json").c_str());
   }

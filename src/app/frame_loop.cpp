@@ -3,7 +3,10 @@
 #include <SDL.h>
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "engine/engine.h"
 #include "engine/headless_loop.h"
@@ -28,6 +31,10 @@ bool PeriodicShot(engine::Renderer& renderer, const LoopOptions& o, int frame) {
 bool RunWindowLoop(engine::Engine& engine, engine::Renderer& renderer, const LoopOptions& o) {
   int frame = 0;
   bool shotsOk = true;
+  // Never more frames than the display shows, nor than the game aims at.
+  const int aim = engine.time.targetFrameRate > 0 ? engine.time.targetFrameRate : 60;
+  const double period = 1.0 / std::min(aim, renderer.displayRefreshHz());
+  double deadline = engine.frameClock().NowSeconds();
   while (!engine.app.quitRequested() && (o.frames == 0 || frame < o.frames)) {
     double start = engine.frameClock().NowSeconds();
     engine.RunFrameFromClock();
@@ -37,11 +44,15 @@ bool RunWindowLoop(engine::Engine& engine, engine::Renderer& renderer, const Loo
     ++frame;
     // Wait out the rest of the frame when presenting returned early (no
     // vsync, or a driver that claims it and does not wait), so the game never
-    // spins a core at hundreds of frames per second. With working vsync the
-    // frame has already taken its full time and nothing is added.
-    int target = engine.time.targetFrameRate > 0 ? engine.time.targetFrameRate : 60;
-    double left = 1.0 / target - (engine.frameClock().NowSeconds() - start);
-    if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000));
+    // spins a core at hundreds of frames per second. The frames keep to a
+    // steady beat: each waits for its own deadline, one period after the
+    // last, not a period after whenever the last one ended. With working
+    // vsync the frame has already taken its full time and nothing is added.
+    double now = engine.frameClock().NowSeconds();
+    deadline = std::max(deadline + period, now - period);
+    if (deadline - now > 0.0005) {
+      std::this_thread::sleep_for(std::chrono::duration<double>(deadline - now));
+    }
   }
   if (!o.screenshot.empty()) shotsOk = renderer.SaveScreenshot(o.screenshot) && shotsOk;
   return shotsOk;

@@ -16,6 +16,7 @@
 #include "engine/render/image.h"
 #include "engine/render/png_file.h"
 #include "engine/render/rect_mask.h"
+#include "engine/render/window_renderer.h"
 #include "engine/render/world_graphic.h"
 #include "engine/scene.h"
 
@@ -56,19 +57,12 @@ Renderer::Renderer(RendererOptions options) : options_(std::move(options)) {
       error_ = std::string("Cannot start the video system: ") + SDL_GetError();
     } else {
       videoInit_ = true;
-      window_ =
-          SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                           w, h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-      if (!window_) {
-        error_ = std::string("Cannot open the window: ") + SDL_GetError();
-      } else {
-        Uint32 flags = SDL_RENDERER_ACCELERATED | (options_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-        sdl_ = SDL_CreateRenderer(window_, -1, flags);
-        if (!sdl_) {
-          Log::Error("No accelerated renderer ({}); drawing in software", SDL_GetError());
-          sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-        }
-        if (!sdl_) error_ = std::string("Cannot create a renderer: ") + SDL_GetError();
+      WindowRenderer opened = OpenWindowRenderer(options_.title, w, h, options_.vsync, error_);
+      window_ = opened.window;
+      sdl_ = opened.renderer;
+      if (sdl_) {
+        Log::Debug("Renderer: drawing with {}{}", opened.path,
+                   opened.reason.empty() ? "" : " (" + opened.reason + ")");
       }
     }
   }
@@ -92,6 +86,14 @@ Renderer::~Renderer() {
   if (surface_) SDL_FreeSurface(surface_);
   if (window_) SDL_DestroyWindow(window_);
   if (videoInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+int Renderer::displayRefreshHz() const {
+  SDL_DisplayMode mode;
+  if (window_ && SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) {
+    return mode.refresh_rate;
+  }
+  return 60;
 }
 
 const RenderStats& Renderer::stats() const {

@@ -64,6 +64,9 @@ class Renderer : public EngineSystem {
   bool headless() const { return options_.headless; }
   /// Whether presenting waits for the display (otherwise the loop must limit).
   bool vsyncActive() const { return vsyncActive_; }
+  /// How many frames a second the window's display shows; 60 where it does
+  /// not say (and headless).
+  int displayRefreshHz() const;
   SDL_Window* window() const { return window_; }
 
   /// Frame step 5: draws the active scene and presents it.
