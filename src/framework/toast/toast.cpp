@@ -1,5 +1,7 @@
 #include "framework/toast/toast.h"
 
+#include <algorithm>
+
 #include "engine/game_object.h"
 #include "engine/rect_transform.h"
 #include "engine/render/animation/animator.h"
@@ -38,15 +40,49 @@ void Toast::ShowToast(const AToast& toast) {
   SetChildrenActive(true);
   if (messageTransform) framework::SetLabelText(messageTransform->gameObject(), toast.msg);
   // The label measures its text once it is laid out: size the plate next frame.
-  Timer::Schedule(this, 0, [this] {
-    if (!backgroundTransform || !messageTransform) return;
-    auto* label = messageTransform->gameObject().GetComponent<engine::Text>();
-    if (!label) return;
-    backgroundTransform->sizeDelta.x = label->PreferredWidth() + kBackgroundPadding;
-  });
+  Timer::Schedule(this, 0, [this] { FitPlate(); });
   if (anim) anim->SetBool("show", true);
   Timer::Schedule(this, toast.duration, [this] { Hide(); });
   isShowing = true;
+}
+
+void Toast::FitPlate() {
+  if (!backgroundTransform || !messageTransform) return;
+  auto* label = messageTransform->gameObject().GetComponent<engine::Text>();
+  if (!label) return;
+  // As wide as the text, up to the label's own width, inside which a longer
+  // message wraps onto more lines (a wrapping label) instead of running off
+  // the screen.
+  const float widest = messageTransform->sizeDelta.x;
+  const float width =
+      label->wrap ? std::min(label->PreferredWidth(), widest) : label->PreferredWidth();
+  backgroundTransform->sizeDelta.x = width + kBackgroundPadding;
+  // As tall as the lines it painted: its last draw tells their height in
+  // pixels, and the label's own rectangle how many pixels a unit is.
+  if (plateHeight_ <= 0) {
+    plateHeight_ = backgroundTransform->sizeDelta.y;
+    plateY_ = backgroundTransform->anchoredPosition.y;
+    messageY_ = messageTransform->anchoredPosition.y;
+  }
+  const engine::Rect& painted = label->paintedScreenRect();
+  const engine::Rect& box = label->boxScreenRect();
+  // Until the label has been drawn at a size (it grows in as the toast
+  // shows), the plate keeps its height for one line.
+  if (!label->wrap || box.height <= 0 || painted.height <= 0) return;
+  const float lines = painted.height * messageTransform->sizeDelta.y / box.height;
+  const float height = std::max(plateHeight_, lines + kBackgroundPadding + kLinePadding);
+  // A taller plate grows upwards from the one-line plate's foot, so it never
+  // reaches further down the screen than a one-line toast.
+  const float rise = (height - plateHeight_) / 2;
+  backgroundTransform->sizeDelta.y = height;
+  backgroundTransform->anchoredPosition.y = plateY_ + rise;
+  messageTransform->anchoredPosition.y = messageY_ + rise;
+}
+
+void Toast::Update() {
+  // The label's painted size is known only once it is drawn, and changes as
+  // the toast grows in: keep the plate fitted while it shows.
+  if (isShowing) FitPlate();
 }
 
 void Toast::Hide() {

@@ -1,5 +1,6 @@
 #pragma once
-// One-line messages that slide in for a while. A request made while another
+// Short messages that slide in for a while; one longer than the screen is
+// wide wraps onto more lines on a taller plate. A request made while another
 // toast is up waits its turn; one that has waited more than two seconds by
 // then is dropped, so a burst of messages never trails on for long.
 #include <deque>
@@ -27,6 +28,9 @@ class Toast : public engine::Behaviour {
   static constexpr float kHideSeconds = 0.75f;
   /// Room left around the text on the background plate.
   static constexpr float kBackgroundPadding = 30.0f;
+  /// More room above and below wrapped lines, so they clear the plate's
+  /// rounded ends.
+  static constexpr float kLinePadding = 40.0f;
 
   static Toast* instance;
 
@@ -44,10 +48,18 @@ class Toast : public engine::Behaviour {
   void CompleteHiding();
 
   void Awake() override;
+  void Update() override;
   void OnDestroy() override;
 
  private:
   void RunQueue();
   void ShowToast(const AToast& toast);
+  void FitPlate();
   void SetChildrenActive(bool active);
+
+  // The plate's height for one line and where plate and text stood, as the
+  // scene made them.
+  float plateHeight_ = 0;
+  float plateY_ = 0;
+  float messageY_ = 0;
 };

@@ -247,8 +247,11 @@ void BuildToast(Build& b) {
   picture->GetComponent<RectTransform>()->sizeDelta = {70, 0};
   b.ui.Picture(picture, "ui/toast")->raycastTarget = false;
   toast->backgroundTransform = plate->GetComponent<RectTransform>();
-  Text* line = b.ui.Label(toastObject, "Message", {0, 4}, {1000, 110}, "", 44);
-  line->wrap = false;
+  // Up to three lines inside the screen's margins; a message longer than
+  // that is made smaller, then cut with an ellipsis, never run off the edges.
+  Text* line = b.ui.Label(toastObject, "Message", {0, 4}, {960, 170}, "", 44);
+  line->wrap = true;
+  line->keepInside = true;
   toast->messageTransform = line->gameObject().GetComponent<RectTransform>();
   plate->SetActive(false);
   line->gameObject().SetActive(false);
