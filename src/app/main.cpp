@@ -29,6 +29,7 @@
 #include "engine/render/button.h"
 #include "engine/resources.h"
 #include "platform/config/deployment_settings_loader.h"
+#include "platform/opener/desktop_opener.h"
 #include "scenes/main/main_scene_refs.h"
 #include "scenes/scene_registry.h"
 #include "scenes/services.h"
@@ -193,6 +194,14 @@ int RunGame(app::CommandLine cl) {
     });
   } else {
     engine.app.SetUrlOpener([](const std::string& url) {
+      // The system's opener answers "launched" even when nothing can show
+      // the file: a document is handed over only where a viewer exists.
+      if (url.rfind("file://", 0) == 0 && url.ends_with(".pdf") &&
+          !(platform::DesktopOpenCommandExists() &&
+            platform::DesktopHasOpenerFor("application/pdf"))) {
+        engine::Log::Info("no program here opens PDF files: not opening {}", url);
+        return false;
+      }
       if (SDL_OpenURL(url.c_str()) == 0) return true;
       engine::Log::Error("the system could not open {}: {}", url, SDL_GetError());
       return false;

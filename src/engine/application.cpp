@@ -4,12 +4,14 @@
 
 namespace engine {
 
-void Application::OpenURL(const std::string& url) {
+bool Application::OpenURL(const std::string& url) {
   if (!opener_) {
     Log::Error("no URL opener: cannot open {}", url);
-    return;
+    return false;
   }
-  if (!opener_(url)) Log::Error("could not open {}", url);
+  if (opener_(url)) return true;
+  Log::Error("could not open {}", url);
+  return false;
 }
 
 }  // namespace engine

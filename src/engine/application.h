@@ -17,8 +17,9 @@ class Application {
   /// Replaces how URLs are opened (the window build uses the system browser;
   /// tests record the calls).
   void SetUrlOpener(UrlOpener opener) { opener_ = std::move(opener); }
-  /// Opens `url`; a launch that failed is logged, never reported to the caller.
-  void OpenURL(const std::string& url);
+  /// Opens `url`; false (and logged) when nothing could be launched for it,
+  /// so a caller can tell the player where else to look.
+  bool OpenURL(const std::string& url);
 
   /// Folder for save data (settings and credentials).
   const std::string& persistentDataPath() const { return dataPath_; }

@@ -7,6 +7,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/resources.h"
+#include "framework/toast/toast.h"
 
 namespace fs = std::filesystem;
 
@@ -29,7 +30,7 @@ std::optional<std::string> OpenPDF::Load(const std::string& filename) const {
     engine::Log::Error("cannot read the document {}", source);
     return std::nullopt;
   }
-  engine::Log::Info("Done, bytes downloaded, File size : {}", bytes->size());
+  engine::Log::Debug("Done, bytes downloaded, File size : {}", bytes->size());
   return bytes;
 }
 
@@ -55,13 +56,21 @@ bool OpenPDF::Write(const std::string& filename, const std::string& bytes) const
     fs::remove(part, ec);
     return false;
   }
-  engine::Log::Info("No Errors so far");
+  engine::Log::Debug("No Errors so far");
   return true;
 }
 
 void OpenPDF::Open(const std::string& filename) {
   std::error_code ec;
-  engine().app.OpenURL("file://" + fs::absolute(TargetPath(filename), ec).string());
+  const std::string path = fs::absolute(TargetPath(filename), ec).string();
+  if (engine().app.OpenURL("file://" + path)) return;
+  // Nothing here shows PDF files: the copy is there all the same, so the
+  // player is told where to find it.
+  if (Toast::instance) Toast::instance->ShowMessage(NoViewerText(path), kNoViewerSeconds);
+}
+
+std::string OpenPDF::NoViewerText(const std::string& path) {
+  return "No program here opens PDF files. The document is saved as " + path;
 }
 
 void OpenPDF::OpenPDFFile(const std::string& filename) {

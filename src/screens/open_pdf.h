@@ -12,6 +12,10 @@ class OpenPDF : public engine::Behaviour {
  public:
   /// The copy is opened this long after it was written.
   static constexpr float kOpenDelay = 3.0f;
+  /// How long the player is shown where the copy is, when nothing opens it.
+  static constexpr float kNoViewerSeconds = 8.0f;
+  /// What the player is told when no program opens the copy at `path`.
+  static std::string NoViewerText(const std::string& path);
 
   // Set by the scene.
   std::string ppUrl;

@@ -9,10 +9,12 @@
 
 #include "engine/audio/audio_device.h"
 #include "engine/render/image.h"
+#include "engine/render/text.h"
 #include "engine/render/toggle.h"
 #include "framework/audio/music.h"
 #include "framework/dialogs/dialog_controller.h"
 #include "framework/dialogs/settings_dialog.h"
+#include "framework/toast/toast.h"
 #include "scenes/main_scene_fixture.h"
 #include "screens/home_controller.h"
 #include "screens/logo_animation_controller.h"
@@ -49,6 +51,8 @@ class SplashSceneTest : public MainSceneTest {
 
   LogoAnimationController* logo = nullptr;
   std::vector<std::string> opened;
+  /// What the desktop's opener answers: false where no program opens the file.
+  bool openerWorks = true;
 };
 
 TEST_F(SplashSceneTest, ThePanelThenTheLogoAndLinkThenTheGameSceneOnlyAfterSixSeconds) {
@@ -140,7 +144,7 @@ class HomeSettingsTest : public SplashSceneTest {
   void LoadMainWithOpener() {
     engine_->app.SetUrlOpener([this](const std::string& url) {
       opened.push_back(url);
-      return true;
+      return openerWorks;
     });
     LoadMain();
     Frames(70);
@@ -233,6 +237,21 @@ TEST_F(HomeSettingsTest, ALegalDocumentIsCopiedOutOverAnyEarlierCopyAndHandedToT
 
   Tap(SettingsButton("TermsOfUseWeb"));
   EXPECT_EQ(opened.back(), "https://maker.example/game-terms-and-conditions/");
+}
+
+// Where nothing opens PDF files, the player is told where the copy went.
+TEST_F(HomeSettingsTest, WithoutAViewerThePlayerIsToldWhereTheDocumentIs) {
+  openerWorks = false;
+  LoadMainWithOpener();
+  auto* legal = engine_->scenes.activeScene()->Find("LegalDocuments")->GetComponent<OpenPDF>();
+  legal->OpenPDFFile("terms-of-use");
+  Frames(2);
+  ASSERT_NE(Toast::instance, nullptr);
+  ASSERT_TRUE(Toast::instance->isShowing);
+  const std::string path = std::filesystem::absolute(legal->TargetPath("terms-of-use")).string();
+  EXPECT_EQ(Toast::instance->messageTransform->gameObject().GetComponent<engine::Text>()->text,
+            OpenPDF::NoViewerText(path));
+  EXPECT_TRUE(std::filesystem::exists(path));
 }
 
 }  // namespace
