@@ -40,6 +40,9 @@ WalletServer::WalletServer(WalletServerOptions options)
   // RequestDeadlineOptions) never take them all.
   const int workers = std::max(16, 2 * options_.deadlines.waitingPerAddress);
   server_->new_task_queue = [workers] { return new httplib::ThreadPool(workers); };
+  // Headers and body go out as separate writes: without this each answer
+  // waits on the client's delayed acknowledgement.
+  server_->set_tcp_nodelay(true);
   server_->set_payload_max_length(64 * 1024);
   server_->set_read_timeout(5, 0);
   server_->set_write_timeout(5, 0);

@@ -114,7 +114,7 @@ void SettingsStore::Adopt(SettingsOpening& opening) {
   nextTry_ = -1;
   retryDelay_ = kFirstRetrySeconds;
   if (HasUnsaved()) WriteUnsaved();
-  Log::Error("settings: {} is open again; progress is saved from now on", path_);
+  Log::Debug("settings: {} is open again; progress is saved from now on", path_);
 }
 
 bool SettingsStore::HasKey(std::string_view key) const {
