@@ -10,6 +10,7 @@
 #include <openssl/pem.h>
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -24,6 +25,9 @@
 #include "wallet_server.h"
 
 namespace {
+
+// Silence from the server for this long: it has answered what it could.
+constexpr int kQuietMs = 20;
 
 // A throwaway certificate for 127.0.0.1, made in memory: no files or tools
 // needed beyond the scratch folder.
@@ -81,6 +85,9 @@ Served& Server() {
     s->thread = std::thread([s] { s->server->Serve(); });
     while (!s->server->IsRunning()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     s->client = SSL_CTX_new(TLS_client_method());
+    // Reads come back after the server's session tickets instead of waiting
+    // for data that may never come.
+    SSL_CTX_clear_mode(s->client, SSL_MODE_AUTO_RETRY);
     return s;
   }();
   return *served;
@@ -112,10 +119,29 @@ bool Exchange(Served& s, std::string_view bytes, std::string& answer) {
         if (n <= 0) break;
         sent += static_cast<size_t>(n);
       }
-      SSL_shutdown(ssl);  // the end of this input
+      // What the server answers at once is read first: the end of the input
+      // (TLS's close notice) sent along with the request would sit unseen in
+      // the server's TLS buffer through its whole keep-alive wait.
       char buffer[4096];
       int n = 0;
-      while ((n = SSL_read(ssl, buffer, sizeof buffer)) > 0) answer.append(buffer, n);
+      pollfd p{fd, POLLIN, 0};
+      bool closed = false;
+      while (SSL_pending(ssl) > 0 || ::poll(&p, 1, kQuietMs) > 0) {
+        if ((n = SSL_read(ssl, buffer, sizeof buffer)) > 0) {
+          answer.append(buffer, static_cast<size_t>(n));
+        } else if (SSL_get_error(ssl, n) != SSL_ERROR_WANT_READ) {
+          closed = true;
+          break;
+        }
+      }
+      SSL_shutdown(ssl);  // the end of this input
+      while (!closed) {
+        if ((n = SSL_read(ssl, buffer, sizeof buffer)) > 0) {
+          answer.append(buffer, static_cast<size_t>(n));
+        } else if (SSL_get_error(ssl, n) != SSL_ERROR_WANT_READ) {
+          closed = true;
+        }
+      }
       if (SSL_SESSION* session = SSL_get1_session(ssl)) {
         SSL_SESSION_free(s.session);
         s.session = session;
