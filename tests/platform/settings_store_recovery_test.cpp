@@ -3,6 +3,7 @@
 // the file through the engine's frames and the background workers and writes
 // what was played since into it once it opens. A full disk folds the log to
 // make room; a file that is not ours is set aside; a lock says so once.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/mount.h>
@@ -39,21 +40,33 @@ void Seed(const std::string& path, int stars, int rubies) {
   store->SetString("old_key", "from the file");
 }
 
-// Another process holding the file with an exclusive lock until told to let go.
+// Another process holding the file until told to let go: through SQLite's
+// own exclusive lock, or with a lock on the whole file as another program
+// (a backup, a sync tool) may take.
 class LockingProcess {
  public:
-  explicit LockingProcess(const std::string& path) {
+  enum class Kind { kSqliteExclusive, kWholeFile };
+  explicit LockingProcess(const std::string& path, Kind kind = Kind::kSqliteExclusive) {
     int ready[2], release[2];
     EXPECT_EQ(pipe(ready), 0);
     EXPECT_EQ(pipe(release), 0);
     pid_ = fork();
     if (pid_ == 0) {
       sqlite3* db = nullptr;
-      int ok = sqlite3_open(path.c_str(), &db) == SQLITE_OK &&
-               sqlite3_exec(db,
-                            "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;"
-                            "INSERT OR REPLACE INTO settings VALUES ('other', 1);",
-                            nullptr, nullptr, nullptr) == SQLITE_OK;
+      bool ok = false;
+      if (kind == Kind::kWholeFile) {
+        const int fd = ::open(path.c_str(), O_RDWR);
+        struct flock whole {};
+        whole.l_type = F_WRLCK;
+        whole.l_whence = SEEK_SET;  // from 0 to the end and beyond
+        ok = fd >= 0 && ::fcntl(fd, F_SETLK, &whole) == 0;
+      } else {
+        ok = sqlite3_open(path.c_str(), &db) == SQLITE_OK &&
+             sqlite3_exec(db,
+                          "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;"
+                          "INSERT OR REPLACE INTO settings VALUES ('other', 1);",
+                          nullptr, nullptr, nullptr) == SQLITE_OK;
+      }
       char c = ok ? 'y' : 'n';
       (void)!write(ready[1], &c, 1);
       (void)!read(release[0], &c, 1);
@@ -100,12 +113,14 @@ bool RunFramesUntil(engine::Engine& engine, engine::BackgroundWork& work, Done d
   return done();
 }
 
-TEST(SettingsStoreRecovery, AFileLockedByAnotherProcessAtStartIsUsedOnceItIsFreeAndNewerWins) {
+class SettingsStoreLockedAtStart : public ::testing::TestWithParam<LockingProcess::Kind> {};
+
+TEST_P(SettingsStoreLockedAtStart, TheFileIsUsedOnceItIsFreeAndWhatWasPlayedSinceWins) {
   TempDir dir("settings-recover-lock");
   const std::string path = dir.File("settings.db");
   Seed(path, 120, 5);
 
-  LockingProcess other(path);
+  LockingProcess other(path, GetParam());
   ASSERT_TRUE(other.locked());
   LogCapture log;
   auto store = SettingsStore::Open(path);
@@ -146,7 +161,7 @@ TEST(SettingsStoreRecovery, AFileLockedByAnotherProcessAtStartIsUsedOnceItIsFree
   EXPECT_EQ(store->GetInt("rubies"), 88);
   EXPECT_EQ(store->GetString("name"), "Ada");
   EXPECT_EQ(store->GetString("old_key"), "from the file");
-  EXPECT_FALSE(store->HasKey("other"));  // the other process rolled back
+  EXPECT_FALSE(store->HasKey("other"));  // the other process wrote nothing
 
   store->SetInt("stars", 121);
   engine.RemoveSystem(retry.get());
@@ -157,6 +172,15 @@ TEST(SettingsStoreRecovery, AFileLockedByAnotherProcessAtStartIsUsedOnceItIsFree
   EXPECT_EQ(reopened->GetInt("rubies"), 88);
   EXPECT_EQ(reopened->GetString("name"), "Ada");
 }
+
+INSTANTIATE_TEST_SUITE_P(Locks, SettingsStoreLockedAtStart,
+                         ::testing::Values(LockingProcess::Kind::kSqliteExclusive,
+                                           LockingProcess::Kind::kWholeFile),
+                         [](const auto& info) {
+                           return info.param == LockingProcess::Kind::kWholeFile
+                                      ? std::string("WholeFileLock")
+                                      : std::string("SqliteExclusiveLock");
+                         });
 
 TEST(SettingsStoreRecovery, DeletionsWhileInMemoryReachTheFileAndCloseMakesALastTry) {
   TempDir dir("settings-recover-delete");
