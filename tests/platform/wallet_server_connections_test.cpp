@@ -26,12 +26,14 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A client that makes its TLS handshake, then sends a request's headers a
-// byte at a time, `every` apart, until the server closes on it.
+// A client that sends a byte at a time, `every` apart, until the server
+// closes on it: a request's headers after its TLS handshake, or the
+// handshake itself.
 class Dripper {
  public:
-  Dripper(int port, std::chrono::milliseconds every) {
-    thread_ = std::thread([this, port, every] { Run(port, every); });
+  enum class Drips { kHeaders, kHandshake };
+  Dripper(int port, std::chrono::milliseconds every, Drips drips = Drips::kHeaders) {
+    thread_ = std::thread([this, port, every, drips] { Run(port, every, drips); });
   }
   ~Dripper() {
     stop_ = true;
@@ -42,7 +44,7 @@ class Dripper {
   double closedAfter() const { return closedAfter_; }
 
  private:
-  void Run(int port, std::chrono::milliseconds every) {
+  void Run(int port, std::chrono::milliseconds every, Drips drips) {
     int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     timeval tv{5, 0};
     setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
@@ -55,12 +57,18 @@ class Dripper {
     SSL* ssl = SSL_new(ctx);
     const auto start = Clock::now();
     if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) {
-      SSL_set_fd(ssl, fd);
-      connected_ = SSL_connect(ssl) == 1;
+      if (drips == Drips::kHandshake) {
+        connected_ = true;
+        DripRaw(fd, every);
+      } else {
+        SSL_set_fd(ssl, fd);
+        connected_ = SSL_connect(ssl) == 1;
+      }
     }
     const std::string request =
         "GET /api/v1/ping HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: " + std::string(4096, 'a');
-    for (size_t i = 0; connected_ && !stop_ && i < request.size(); ++i) {
+    for (size_t i = 0; drips == Drips::kHeaders && connected_ && !stop_ && i < request.size();
+         ++i) {
       if (SSL_write(ssl, &request[i], 1) <= 0) break;
       // The server's end of the stream shows as the socket turning readable.
       pollfd p{fd, POLLIN, 0};
@@ -76,6 +84,21 @@ class Dripper {
     SSL_free(ssl);
     SSL_CTX_free(ctx);
     ::close(fd);
+  }
+
+  // The start of a TLS record that announces a long handshake message, then
+  // a byte at a time of it.
+  void DripRaw(int fd, std::chrono::milliseconds every) {
+    const std::string hello =
+        std::string("\x16\x03\x01\x02\x00\x01\x00\x01\xfc", 9) + std::string(500, '\x01');
+    for (size_t i = 0; !stop_ && i < hello.size(); ++i) {
+      if (::send(fd, &hello[i], 1, MSG_NOSIGNAL) != 1) return;
+      pollfd p{fd, POLLIN, 0};
+      if (::poll(&p, 1, static_cast<int>(every.count())) > 0) {
+        char c;
+        if (::recv(fd, &c, 1, 0) <= 0) return;
+      }
+    }
   }
 
   std::thread thread_;
@@ -123,7 +146,9 @@ TEST_F(WalletConnectionsTest, DrippingConnectionsNeverKeepANormalClientFromItsAn
   // (well inside any one read's time-out).
   std::vector<std::unique_ptr<Dripper>> drippers;
   for (int i = 0; i < 24; ++i) {
-    drippers.push_back(std::make_unique<Dripper>(port, std::chrono::milliseconds(500)));
+    drippers.push_back(std::make_unique<Dripper>(
+        port, std::chrono::milliseconds(500),
+        i % 4 == 3 ? Dripper::Drips::kHandshake : Dripper::Drips::kHeaders));
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(800));
 
