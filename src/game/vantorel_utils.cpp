@@ -72,10 +72,13 @@ int Utils::GetChallengeLevel() {
   // groups and give a run that never ends: play the nearest level instead.
   const int last = static_cast<int>(Const::Levels.size());
   const int level = std::clamp(stored, 1, last);
-  if (level != stored) {
+  // Read every frame: said once for each stored value found outside.
+  static std::optional<int> reported;
+  if (level != stored && reported != stored) {
     engine::Log::Error("Stored challenge level {} is outside 1..{}; playing level {}", stored, last,
                        level);
   }
+  reported = level != stored ? std::optional<int>(stored) : std::nullopt;
   return level;
 }
 

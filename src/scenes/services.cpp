@@ -21,6 +21,7 @@
 #include "platform/credentials/credential_store.h"
 #include "platform/game_services/game_services_client.h"
 #include "platform/http/http_client.h"
+#include "platform/settings/settings_file_retry.h"
 #include "platform/settings/settings_store.h"
 #include "platform/vibration/vibrator.h"
 #include "scenes/common/art_sprites.h"
@@ -109,6 +110,7 @@ bool GameServices::Init(const GameServicesOptions& options, std::string* error) 
 
   const std::filesystem::path dir(dataDir_);
   settings_ = platform::SettingsStore::Open((dir / kSettingsFileName).string());
+  settingsRetry_ = std::make_unique<platform::SettingsFileRetry>(*settings_, *work_);
   credentials_ = std::make_unique<platform::CredentialStore>(dir / kCredentialFolderName);
   gameServicesCredentials_ = std::make_unique<platform::CredentialStore>(
       dir / kCredentialFolderName, kGameServicesCredentialFile);
@@ -123,6 +125,7 @@ bool GameServices::Init(const GameServicesOptions& options, std::string* error) 
     input_->SetViewport(renderer_->viewport());
   }
   engine_.AddSystem(input_.get());
+  engine_.AddSystem(settingsRetry_.get());
   http_ = std::make_unique<platform::HttpClient>(deployment_);
   engine_.AddSystem(http_.get());
   connectivity_ = std::make_unique<platform::Connectivity>(
@@ -191,6 +194,9 @@ void GameServices::AddSounds() {
 }
 
 GameServices::~GameServices() {
+  // The settings file is no longer tried in the background.
+  if (settingsRetry_) engine_.RemoveSystem(settingsRetry_.get());
+  settingsRetry_.reset();
   // Nothing more is made ahead; whatever a scene still needs is made on use.
   work_.reset();
   // The scene's bodies, sources and widgets point into the systems below.

@@ -1,10 +1,9 @@
 #pragma once
 // The services the game scenes stand on, made once by main (or a test, or a
 // benchmark) and handed to the scene builders. They take their frame turns in
-// this order: input, HTTP, connectivity, the two ad networks, game services,
-// analytics, physics, audio, drawing. The settings
-// store backs CPrefs and the deployment settings back CUtils while these
-// services live.
+// this order: input, the settings file's retry, HTTP, connectivity, the two ad networks, game
+// services, analytics, physics, audio, drawing. The settings store backs CPrefs and the deployment
+// settings back CUtils while these services live.
 #include <functional>
 #include <map>
 #include <memory>
@@ -32,6 +31,7 @@ class Connectivity;
 class CredentialStore;
 class GameServicesClient;
 class HttpClient;
+class SettingsFileRetry;
 class SettingsStore;
 class Vibrator;
 namespace ads {
@@ -111,6 +111,8 @@ class GameServices {
   /// The workers that make art and sounds ahead of their first use.
   engine::BackgroundWork& backgroundWork() const { return *work_; }
   platform::SettingsStore& settings() const { return *settings_; }
+  /// Tries the settings file again while the store runs in memory.
+  platform::SettingsFileRetry& settingsRetry() const { return *settingsRetry_; }
   platform::CredentialStore& credentials() const { return *credentials_; }
   /// Sign-in, score reports and the leaderboard of the game services.
   platform::GameServicesClient& gameServicesClient() const { return *gameServicesClient_; }
@@ -139,6 +141,7 @@ class GameServices {
   bool headless_ = true;
   std::shared_ptr<ObstacleCatalogue> obstacles_;
   std::unique_ptr<platform::SettingsStore> settings_;
+  std::unique_ptr<platform::SettingsFileRetry> settingsRetry_;
   std::unique_ptr<platform::CredentialStore> credentials_;
   std::unique_ptr<platform::CredentialStore> gameServicesCredentials_;
   std::unique_ptr<platform::Vibrator> vibrator_;

@@ -1,7 +1,9 @@
 #include "screens/currency_controller.h"
 
 #include <limits>
+#include <optional>
 
+#include "engine/log.h"
 #include "framework/prefs/cprefs.h"
 #include "game/pref_keys.h"
 
@@ -9,7 +11,21 @@ engine::Event<> CurrencyController::onBalanceChanged;
 engine::Event<int> CurrencyController::onBallanceIncreased;
 
 int CurrencyController::GetBalance() {
-  return CPrefs::GetInt(PrefKeys::CURRENCY, DEFAULT_CURRENCY);
+  const int stored = CPrefs::GetInt(PrefKeys::CURRENCY, DEFAULT_CURRENCY);
+  // No credit or debit makes a balance negative: a negative stored one is a
+  // damaged or hand-edited save, and counts as the starting balance. Read
+  // every frame, so said once for each such value.
+  static std::optional<int> reported;
+  if (stored >= 0) {
+    reported.reset();
+    return stored;
+  }
+  if (reported != stored) {
+    engine::Log::Error("Stored balance {} is negative; counting it as {}", stored,
+                       DEFAULT_CURRENCY);
+    reported = stored;
+  }
+  return DEFAULT_CURRENCY;
 }
 
 void CurrencyController::SetBalance(int value) {

@@ -14,7 +14,8 @@ class CurrencyController {
   /// After every credit, with the amount credited.
   static engine::Event<int> onBallanceIncreased;
 
-  /// The stored balance; DEFAULT_CURRENCY when nothing is stored.
+  /// The stored balance; DEFAULT_CURRENCY when nothing is stored or the
+  /// stored one is negative.
   static int GetBalance();
   /// Stores `value` and flushes the settings to disk.
   static void SetBalance(int value);

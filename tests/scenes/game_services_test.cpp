@@ -21,6 +21,7 @@
 #include "platform/connectivity/connectivity.h"
 #include "platform/game_services/game_services_client.h"
 #include "platform/http/http_client.h"
+#include "platform/settings/settings_file_retry.h"
 #include "platform/settings/settings_store.h"
 #include "platform/test_support.h"
 #include "scenes/services.h"
@@ -46,10 +47,10 @@ TEST_F(GameServicesTest, SettingsLiveInTheDataFolderAndOutliveTheServices) {
   EXPECT_EQ(CPrefs::store(), &services->settings());
   // The frame turns: input first, drawing last.
   const std::vector<engine::EngineSystem*> expected{
-      &services->input(),         &services->http(),         &services->connectivity(),
-      &services->rewardedVideo(), &services->secondaryAds(), &services->gameServicesClient(),
-      &services->analytics(),     &services->physics(),      &services->audio(),
-      &services->renderer()};
+      &services->input(),         &services->settingsRetry(),      &services->http(),
+      &services->connectivity(),  &services->rewardedVideo(),      &services->secondaryAds(),
+      &services->gameServicesClient(), &services->analytics(),     &services->physics(),
+      &services->audio(),         &services->renderer()};
   EXPECT_EQ(engine_.systems(), expected);
   EXPECT_EQ(services->audio().backend(), engine::AudioBackendKind::kSilent);  // headless
   EXPECT_EQ(services->settings().backing(), platform::SettingsStore::Backing::kFile);

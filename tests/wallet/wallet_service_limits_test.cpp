@@ -120,7 +120,9 @@ TEST_F(WalletServiceLimitsTest, RepeatedFailedSignInsAreSlowedPerAccountAndPerAd
     EXPECT_EQ(SignIn("someone" + std::to_string(i) + "@nimbora.test", "guess").status, 401) << i;
   }
   EXPECT_EQ(SignIn("another@nimbora.test", "guess").status, 429);
-  EXPECT_EQ(SignIn(kEmail, kPassword).status, 429);
+  // Other players behind the same address still get in with their right
+  // password: their accounts have not failed.
+  EXPECT_EQ(SignIn(kEmail, kPassword).status, 200);
 }
 
 }  // namespace

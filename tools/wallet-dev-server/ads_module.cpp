@@ -56,19 +56,8 @@ bool Fills(int percent, std::string_view network, int number) {
   return static_cast<int>(x % 100) < percent;
 }
 
-void Refuse(httplib::Response& res, int status, const std::string& message) {
-  res.status = status;
-  res.set_content(nlohmann::json{{"code", status}, {"message", message}}.dump(),
-                  "application/json");
-}
-
 std::string Param(const httplib::Request& req, const char* name) {
   return req.has_param(name) ? req.get_param_value(name) : std::string();
-}
-
-// Addresses in replies point back at the host the client asked.
-std::string Origin(const httplib::Request& req) {
-  return "https://" + req.get_header_value("Host");
 }
 
 }  // namespace
@@ -137,10 +126,16 @@ int AdsModule::RewardedRequests(std::string_view network) const {
   return network == kPrimary ? primaryRequests_ : network == kSecondary ? secondaryRequests_ : 0;
 }
 
-void AdsModule::Register(httplib::SSLServer& server) {
+void AdsModule::SetOrigin(std::string origin) {
+  std::lock_guard lock(mutex_);
+  origin_ = std::move(origin);
+}
+
+void AdsModule::Register(httplib::SSLServer& server, const ObserveRequest& observe) {
   // Every route first finds its network and waits as that network waits.
-  auto begin = [this](const httplib::Request& req, httplib::Response& res,
-                      const std::string& network) -> std::optional<AdNetworkSettings> {
+  auto begin = [this, observe](const httplib::Request& req, httplib::Response& res,
+                               const std::string& network) -> std::optional<AdNetworkSettings> {
+    if (observe) observe(req);
     std::optional<AdNetworkSettings> settings = Network(network);
     if (!settings) {
       Refuse(res, 404, "Unknown ad network.");
@@ -159,7 +154,6 @@ void AdsModule::Register(httplib::SSLServer& server) {
       Refuse(res, 503, "The ad network is not available.");
       return std::nullopt;
     }
-    (void)req;
     return settings;
   };
 
@@ -191,7 +185,11 @@ void AdsModule::Register(httplib::SSLServer& server) {
                  res.set_content(nlohmann::json{{"fill", false}}.dump(), "application/json");
                  return;
                }
-               const std::string origin = Origin(req);
+               std::string origin;
+               {
+                 std::lock_guard lock(mutex_);
+                 origin = origin_;
+               }
                nlohmann::json creative{
                    {"fill", true},
                    {"image", origin + "/ads/v1/creative/" + network + ".png"},
@@ -217,7 +215,8 @@ void AdsModule::Register(httplib::SSLServer& server) {
              });
 
   server.Get(R"(/ads/v1/landing/(primary|secondary))",
-             [](const httplib::Request& req, httplib::Response& res) {
+             [observe](const httplib::Request& req, httplib::Response& res) {
+               if (observe) observe(req);
                res.set_content("<!doctype html><title>Advertiser</title><p>The " +
                                    std::string(req.matches[1]) +
                                    " network's advertiser page (local development).</p>",

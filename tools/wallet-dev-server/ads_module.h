@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "server_module.h"
+
 namespace httplib {
 class SSLServer;
 }
@@ -65,8 +67,12 @@ class AdsModule {
   AdsModule(const AdsModule&) = delete;
   AdsModule& operator=(const AdsModule&) = delete;
 
-  /// Adds the module's routes (all under /ads/v1/) to `server`.
-  void Register(httplib::SSLServer& server);
+  /// Adds the module's routes (all under /ads/v1/) to `server`; each
+  /// handler calls `observe` first.
+  void Register(httplib::SSLServer& server, const ObserveRequest& observe = {});
+  /// Scheme, host and port the addresses in replies point at: the server's
+  /// own, never a request's Host header.
+  void SetOrigin(std::string origin);
   /// Changes how `network` behaves from the next request on. Safe from any
   /// thread. False for an unknown network.
   bool SetNetwork(std::string_view network, const AdNetworkSettings& settings);
@@ -87,6 +93,7 @@ class AdsModule {
   AdsModuleOptions options_;
   int primaryRequests_ = 0;
   int secondaryRequests_ = 0;
+  std::string origin_ = "https://127.0.0.1";
   std::string primaryPng_;
   std::string secondaryPng_;
   std::string hugePng_;

@@ -72,6 +72,16 @@ int main(int argc, char** argv) {
       ->capture_default_str();
   std::string webRoot;
   app.add_option("--web-root", webRoot, "Folder of the browser build, served at /play/");
+  std::string origin;
+  app.add_option("--origin", origin,
+                 "https://host[:port] of this server as clients reach it, for addresses in "
+                 "replies (default: https://127.0.0.1 and --port)")
+      ->check([](const std::string& v) {
+        const std::string scheme = "https://";
+        const bool ok = v.size() > scheme.size() && v.compare(0, scheme.size(), scheme) == 0 &&
+                        v.find_first_of("/?#@ \t\r\n", scheme.size()) == std::string::npos;
+        return ok ? std::string() : "an origin is https://host[:port], nothing more";
+      });
   walletdev::AttemptLimitsOptions limits;
   app.add_option("--pin-max-failures", limits.pinMaxFailures,
                  "Wrong PINs in a row that lock an account's PIN")
@@ -113,6 +123,7 @@ int main(int argc, char** argv) {
     options.pbkdf2Iterations = iterations;
     options.appBundleIds = appIds;
     options.webRoot = webRoot;
+    options.origin = origin;
     options.limits = limits;
     options.ads = ads;
     options.gameServices = gameServices;

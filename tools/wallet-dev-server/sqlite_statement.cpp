@@ -1,8 +1,28 @@
 #include "sqlite_statement.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace walletdev {
+namespace {
+
+// The database holds password and PIN hashes and balances: only its owner
+// may read it. SQLite gives the -wal and -shm files the mode of the database
+// itself, so the file is made (or narrowed) to 0600 before SQLite opens it.
+void MakePrivate(const std::string& path) {
+  if (path.empty() || path == ":memory:") return;
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) return;  // SQLite's own open says why
+  ::fchmod(fd, 0600);
+  ::close(fd);
+  for (const char* suffix : {"-wal", "-shm"}) ::chmod((path + suffix).c_str(), 0600);
+}
+
+}  // namespace
 
 SqliteFile::SqliteFile(const std::string& path, const char* schema) {
+  MakePrivate(path);
   if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
       SQLITE_OK) {
     std::string why = db_ ? sqlite3_errmsg(db_) : "out of memory";

@@ -1,7 +1,8 @@
 #pragma once
 // Accounts, balances, PINs and sign-in tokens of the local wallet service, in
-// one SQLite file. Every statement is prepared with bound values; one lock
-// serialises the service's worker threads.
+// one SQLite file readable by its owner only. Passwords and PINs are kept as
+// salted slow hashes, tokens as their SHA-256. Every statement is prepared
+// with bound values; one lock serialises the service's worker threads.
 #include <sqlite3.h>
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "password_hash.h"
 #include "sqlite_statement.h"
 
 namespace walletdev {
@@ -16,14 +18,14 @@ namespace walletdev {
 struct Account {
   int64_t id = 0;
   std::string email;
-  int pin = 0;
   int64_t balance = 0;
 };
 
 class WalletDb {
  public:
   /// Opens (creating when missing) the database. Throws std::runtime_error
-  /// when the file cannot be opened or is not a database.
+  /// when the file cannot be opened or is not a database. A database made
+  /// before PINs were hashed has each clear PIN replaced by its hash here.
   WalletDb(const std::string& path, int pbkdf2Iterations);
   ~WalletDb();
   WalletDb(const WalletDb&) = delete;
@@ -34,8 +36,12 @@ class WalletDb {
   int64_t EnsureAccount(const std::string& email, const std::string& password, int pin,
                         int64_t startingBalance);
   std::optional<Account> FindAccount(const std::string& email);
-  /// The account id when `password` is right.
+  /// The account id when `password` is right. Costs one slow hash whether
+  /// or not the address has an account, so timing does not tell.
   std::optional<int64_t> CheckPassword(const std::string& email, const std::string& password);
+  /// Whether `pin` (a whole number, as the request carried it) is the
+  /// account's PIN.
+  bool CheckPin(int64_t accountId, int64_t pin);
 
   /// A new random token for `accountId`, valid until `expiresAtUnix`. Only its
   /// hash is stored.
@@ -53,10 +59,14 @@ class WalletDb {
  private:
   void Exec(const char* sql);
   std::optional<Account> LoadAccount(sqlite3_stmt* stmt);
+  /// Adds the PIN hash columns to an older database and hashes its clear PINs.
+  void HashClearPins();
 
   SqliteFile file_;
   sqlite3* db_ = nullptr;
   int iterations_;
+  // Checked against when the address has no account: the same work as a real one.
+  PasswordHash unknownAccountHash_;
   std::mutex mutex_;
 };
 

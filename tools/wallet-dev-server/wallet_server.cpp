@@ -17,9 +17,10 @@ namespace walletdev {
 WalletServer::WalletServer(WalletServerOptions options)
     : options_(std::move(options)),
       db_(options_.dbPath, options_.pbkdf2Iterations),
-      limits_(options_.limits),
+      limits_(options_.limits, options_.dbPath),
       ads_(options_.ads),
-      bannerPng_(MakeBannerPng()) {
+      bannerPng_(MakeBannerPng()),
+      deadlines_(options_.deadlines, options_.keepAliveSeconds) {
   server_ =
       std::make_unique<httplib::SSLServer>(options_.certFile.c_str(), options_.keyFile.c_str());
   if (!server_->is_valid()) {
@@ -34,6 +35,14 @@ WalletServer::WalletServer(WalletServerOptions options)
     int yes = 1;
     setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
   });
+  deadlines_.Attach(server_->ssl_context());
+  // Enough workers that one address's waiting connections (see
+  // RequestDeadlineOptions) never take them all.
+  const int workers = std::max(16, 2 * options_.deadlines.waitingPerAddress);
+  server_->new_task_queue = [workers] { return new httplib::ThreadPool(workers); };
+  // Headers and body go out as separate writes: without this each answer
+  // waits on the client's delayed acknowledgement.
+  server_->set_tcp_nodelay(true);
   server_->set_payload_max_length(64 * 1024);
   server_->set_read_timeout(5, 0);
   server_->set_write_timeout(5, 0);
@@ -49,8 +58,13 @@ WalletServer::~WalletServer() {
 }
 
 int WalletServer::Bind(int port) {
-  if (port == 0) return server_->bind_to_any_port("127.0.0.1");
-  return server_->bind_to_port("127.0.0.1", port) ? port : -1;
+  const int bound = port == 0 ? server_->bind_to_any_port("127.0.0.1")
+                              : (server_->bind_to_port("127.0.0.1", port) ? port : -1);
+  if (bound > 0) {
+    ads_.SetOrigin(options_.origin.empty() ? "https://127.0.0.1:" + std::to_string(bound)
+                                           : options_.origin);
+  }
+  return bound;
 }
 
 bool WalletServer::Serve() {
@@ -77,12 +91,14 @@ void WalletServer::AddModule(std::unique_ptr<ServerModule> module, const Observe
 
 void WalletServer::Routes() {
   auto observe = [this](const httplib::Request& req) {
+    // Handlers run once the request has arrived in full.
+    deadlines_.RequestRead(req.remote_addr, req.remote_port);
     if (!onRequest) return;
     onRequest({req.method, req.path, req.body, req.get_header_value("Authorization"),
                req.get_header_value("Content-Type")});
   };
 
-  ads_.Register(*server_);
+  ads_.Register(*server_, observe);
 
   server_->Get("/api/v1/ping", [observe](const httplib::Request& req, httplib::Response& res) {
     observe(req);
@@ -103,13 +119,20 @@ void WalletServer::Routes() {
           return Refuse(res, 400, "Email and password are required.");
         }
         const int64_t now = LimitsNow();
-        if (int64_t wait = limits_.SignInWait(email, req.remote_addr, now)) {
-          return Refuse(
-              res, 429,
-              "Too many failed sign-ins. Please wait " + DescribeWait(wait) + " and try again.");
-        }
+        auto tooMany = [&res](int64_t wait) {
+          Refuse(res, 429,
+                 "Too many failed sign-ins. Please wait " + DescribeWait(wait) + " and try again.");
+        };
+        if (int64_t wait = limits_.SignInWait(email, now)) return tooMany(wait);
+        // One slow hash, known address or not.
         auto id = db_.CheckPassword(email, password);
-        if (!id) {
+        // Failures from this address are slowed, but many players may sign
+        // in from one address: the right password of an account that has not
+        // failed itself goes through.
+        if (int64_t wait = limits_.AddressWait(req.remote_addr, now)) {
+          if (!id) limits_.SignInFailed(email, req.remote_addr, now);
+          if (!id || limits_.AccountHasFailed(email, now)) return tooMany(wait);
+        } else if (!id) {
           limits_.SignInFailed(email, req.remote_addr, now);
           return Refuse(res, 401, "Incorrect email or password.");
         }
@@ -156,7 +179,7 @@ void WalletServer::Routes() {
       return Refuse(res, 423, lockedText(locked));
     }
     auto pin = WholeNumber(Field(req, "pin"));
-    if (!pin || *pin != account->pin) {
+    if (!pin || !db_.CheckPin(account->id, *pin)) {
       if (int64_t locked = limits_.PinFailed(account->id, now)) {
         return Refuse(res, 423, lockedText(locked));
       }
@@ -189,12 +212,13 @@ void WalletServer::Routes() {
         Refuse(res, 500, "The wallet service failed. Please try again later.");
       });
 
-  if (options_.logRequests) {
-    server_->set_logger([](const httplib::Request& req, const httplib::Response& res) {
-      std::printf("%s %s %d\n", req.method.c_str(), req.path.c_str(), res.status);
-      std::fflush(stdout);
-    });
-  }
+  // Called once each answer is sent.
+  server_->set_logger([this](const httplib::Request& req, const httplib::Response& res) {
+    deadlines_.ResponseSent(req.remote_addr, req.remote_port);
+    if (!options_.logRequests) return;
+    std::printf("%s %s %d\n", req.method.c_str(), req.path.c_str(), res.status);
+    std::fflush(stdout);
+  });
 }
 
 }  // namespace walletdev

@@ -10,10 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "attempt_limits.h"
 #include "ads_module.h"
+#include "attempt_limits.h"
 #include "game_services_module.h"
 #include "password_hash.h"
+#include "request_deadlines.h"
 #include "server_module.h"
 #include "wallet_db.h"
 
@@ -46,6 +47,12 @@ struct WalletServerOptions {
   int keepAliveSeconds = 5;
   /// Game services: leaderboards and player sessions.
   GameServicesOptions gameServices;
+  /// Slow clients: each request's deadline, connections waiting per address.
+  RequestDeadlineOptions deadlines;
+  /// Scheme, host and port of this server as clients reach it, for the
+  /// addresses in its replies (never the Host a request names); empty:
+  /// https://127.0.0.1 and the bound port.
+  std::string origin;
 };
 
 /// What a request carried, for tests that check what the client sent.
@@ -67,6 +74,7 @@ class WalletServer {
 
   WalletDb& db() { return db_; }
   AdsModule& ads() { return ads_; }
+  RequestDeadlines& deadlines() { return deadlines_; }
   /// Binds 127.0.0.1:`port` (0 picks a free port). Returns the port, or -1.
   int Bind(int port);
   /// Serves until Stop(); call after Bind, on the thread that should block.
@@ -98,6 +106,8 @@ class WalletServer {
   AttemptLimits limits_;
   AdsModule ads_;
   std::string bannerPng_;
+  // Outlives the server: its workers report to it until they end.
+  RequestDeadlines deadlines_;
   std::unique_ptr<httplib::SSLServer> server_;
   std::vector<std::unique_ptr<ServerModule>> modules_;
 };

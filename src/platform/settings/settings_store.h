@@ -6,17 +6,25 @@
 // the process being killed as soon as Set returns. A write that cannot be
 // made now (another process holds the file's lock) never waits: it is kept
 // and goes with the next write, with Save, or when the store closes.
+//
+// When the file cannot be used at start for a reason that may pass (a lock
+// held elsewhere, a full disk), the store plays from memory and tries the
+// file again in the background (see KeepTryingTheFile); once it opens, what
+// was played since is written into it, over what the file held.
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <unordered_set>
-#include <variant>
+#include <vector>
 
 #include "platform/settings/log_checkpointer.h"
+#include "platform/settings/settings_file.h"
 
-struct sqlite3;
-struct sqlite3_stmt;
+namespace engine {
+class BackgroundWork;
+template <typename T>
+class BackgroundJob;
+}  // namespace engine
 
 namespace platform {
 
@@ -31,8 +39,10 @@ class SettingsStore {
   /// Opens the store at `path`, creating the file (and its folder) if needed.
   /// A file that is not a database or fails its integrity check is moved aside
   /// with its -wal and -shm files to `path.corrupt-<n>` and a fresh store is
-  /// started. A failure that may pass (permissions, a lock, an unreadable
-  /// folder) leaves the file alone and runs on defaults in memory. Never fails.
+  /// started (so is a database with tables of another program, or a settings
+  /// table that refuses writes). A failure that may pass (permissions, a
+  /// lock, an unreadable folder, a full disk) leaves the file alone and runs
+  /// on defaults in memory until the file can be opened. Never fails.
   /// `pacing`: when Save's sync to the disk follows it.
   static std::unique_ptr<SettingsStore> Open(const std::string& path,
                                              LogCheckpointer::Pacing pacing = {});
@@ -60,45 +70,72 @@ class SettingsStore {
   /// memory-backed store answers false.
   bool Save();
 
+  /// Lets a store that runs in memory after a passing failure try its file
+  /// again: each attempt opens the file on `work` (not owned; it must
+  /// outlive the store or be unset with nullptr first), and Poll takes the
+  /// result on the calling thread.
+  void KeepTryingTheFile(engine::BackgroundWork* work);
+  /// Call once a frame with the engine's unscaled time: starts an attempt
+  /// when one is due, and takes a finished one. Once the file opens, every
+  /// value written or deleted since start goes into it (newer wins, as a
+  /// single writer would); values left untouched are read from the file.
+  void Poll(double nowSeconds);
+  /// Progress is not being saved: the file could not be opened and the
+  /// values live in memory only, for now (the game tells the player). A
+  /// store made with InMemory() is memory on purpose and answers false.
+  bool progressNotSaved() const { return !file_ && !path_.empty(); }
+  /// Seconds between attempts at the file, first and longest.
+  static constexpr double kFirstRetrySeconds = 1;
+  static constexpr double kLongestRetrySeconds = 15;
+
   /// Some change is only in memory so far (its write met a lock or an error).
   bool HasUnsaved() const { return unsavedDeleteAll_ || !unsaved_.empty(); }
 
-  Backing backing() const { return db_ ? Backing::kFile : Backing::kMemory; }
+  Backing backing() const { return file_ ? Backing::kFile : Backing::kMemory; }
   const std::string& path() const { return path_; }
   /// Where a corrupt file found at opening was moved; empty when none was.
   const std::string& corruptFileMovedTo() const { return movedTo_; }
 
  private:
-  using Value = std::variant<int, std::string>;
-  struct KeyHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-  };
-  using Map = std::unordered_map<std::string, Value, KeyHash, std::equal_to<>>;
+  using Value = SettingValue;
+  using Map = SettingsMap;
+  using OpeningJob = engine::BackgroundJob<std::shared_ptr<SettingsOpening>>;
 
   SettingsStore() = default;
-  enum class OpenResult { kOk, kCorrupt, kTransient };
-  OpenResult TryOpen();
-  void CloseDb();
-  bool MoveCorruptAside();
+  /// Logs the notes of an opening, unless the last attempt said the same.
+  void Report(const std::vector<SettingsNote>& notes);
+  /// Takes over the file an attempt opened, merging what was played since.
+  void Adopt(SettingsOpening& opening);
+  void CloseFile();
   bool WriteValue(const std::string& key, const Value& value);
   bool WriteDelete(const std::string& key);
   /// Writes every change in unsaved_ in one transaction; clears it on success.
   bool WriteUnsaved();
+  /// One go at it: SQLITE_OK, or the code of the failure with its message in `why`.
+  int TryWriteUnsaved(std::string& why);
+  /// Logs a failed write once until the failure changes or a write succeeds.
+  void ReportWriteFailure(const std::string& what, const std::string& why);
   void Put(std::string_view key, Value value);
 
   std::string path_;
   std::string movedTo_;
-  sqlite3* db_ = nullptr;
-  sqlite3_stmt* upsert_ = nullptr;
-  sqlite3_stmt* delete_ = nullptr;
+  std::unique_ptr<SettingsFile> file_;
   Map values_;
-  // Keys whose last write or delete did not reach the disk; Save retries them.
+  // Keys whose last write or delete did not reach the disk (or, while the
+  // file is not open, every key written since start); Save retries them.
   std::unordered_set<std::string> unsaved_;
   bool unsavedDeleteAll_ = false;
   // Made at the first Save; gone when the file closes.
   std::unique_ptr<LogCheckpointer> checkpointer_;
   LogCheckpointer::Pacing pacing_;
+  // Retrying the file while the store runs in memory.
+  engine::BackgroundWork* work_ = nullptr;
+  std::shared_ptr<OpeningJob> opening_;
+  double nextTry_ = -1;
+  double retryDelay_ = kFirstRetrySeconds;
+  std::vector<SettingsNote> lastNotes_;
+  // Why the last write failed; empty once one got through.
+  std::string lastWriteFailure_;
 };
 
 }  // namespace platform

@@ -22,6 +22,7 @@
 #include "framework/dialogs/settings_dialog.h"
 #include "framework/dialogs/yes_no_dialog.h"
 #include "framework/fader/screen_fader.h"
+#include "framework/prefs/save_notice.h"
 #include "framework/toast/toast.h"
 #include "game/main_controller.h"
 #include "scenes/common/popup_animations.h"
@@ -240,6 +241,8 @@ void BuildToast(Build& b) {
   anim->updateUnscaled = true;
   auto* toast = toastObject->AddComponent<Toast>();
   toast->anim = anim;
+  // Progress that is not being saved is told with a toast.
+  toastObject->AddComponent<SaveNotice>();
   // The toast sizes this holder to the text; the plate inside reaches a little
   // further, so the text sits well clear of its rounded ends.
   GameObject* plate = b.ui.Element(toastObject, "Background", {0, 0}, {300, 120});
