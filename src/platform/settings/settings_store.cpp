@@ -350,6 +350,18 @@ void SettingsStore::DeleteAll() {
   sqlite3_free(err);
 }
 
+bool SettingsStore::Apply(const std::vector<Change>& changes) {
+  for (const Change& change : changes) {
+    if (change.value) {
+      values_.insert_or_assign(change.key, *change.value);
+    } else {
+      values_.erase(change.key);
+    }
+    if (db_) unsaved_.insert(change.key);
+  }
+  return db_ && WriteUnsaved();
+}
+
 bool SettingsStore::WriteValue(const std::string& key, const Value& value) {
   sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
   if (const int* i = std::get_if<int>(&value)) {
