@@ -25,6 +25,7 @@
 #include "platform/vibration/vibrator.h"
 #include "scenes/common/art_sprites.h"
 #include "track/obstacle_catalogue.h"
+#include "wallet/exchange_desk.h"
 
 namespace scenes {
 
@@ -160,6 +161,10 @@ bool GameServices::Init(const GameServicesOptions& options, std::string* error) 
   CPrefs::Bind(settings_.get());
   CUtils::Bind(&engine_, &deployment_);
   bound_ = true;
+  // Reads the note of an exchange the last run left unanswered, so after
+  // the settings are bound.
+  exchanges_ = std::make_unique<wallet::ExchangeDesk>(engine_, *http_);
+  engine_.AddSystem(exchanges_.get());
 
   AddSounds();
   engine::Log::Debug("Services ready: data in {}, {} sounds, {}", dataDir_, clips_.size(),
@@ -191,6 +196,9 @@ void GameServices::AddSounds() {
 }
 
 GameServices::~GameServices() {
+  // An exchange the service may have accepted is credited before anything
+  // closes.
+  if (exchanges_) exchanges_->FinishInFlight();
   // Nothing more is made ahead; whatever a scene still needs is made on use.
   work_.reset();
   // The scene's bodies, sources and widgets point into the systems below.
@@ -199,6 +207,8 @@ GameServices::~GameServices() {
     CUtils::Bind(nullptr, nullptr);
     CPrefs::Bind(nullptr);
   }
+  if (exchanges_) engine_.RemoveSystem(exchanges_.get());
+  exchanges_.reset();
   if (renderer_) engine_.RemoveSystem(renderer_.get());
   audio_.reset();  // leaves the engine's systems itself
   if (physics_) engine_.RemoveSystem(physics_.get());

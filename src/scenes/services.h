@@ -41,6 +41,9 @@ class SecondaryAds;
 }  // namespace ads
 }  // namespace platform
 class ObstacleCatalogue;
+namespace wallet {
+class ExchangeDesk;
+}
 
 namespace scenes {
 
@@ -88,8 +91,9 @@ class GameServices {
   static std::unique_ptr<GameServices> Create(engine::Engine& engine,
                                               const GameServicesOptions& options,
                                               std::string* error);
-  /// Unloads the active scene (its components point into these services),
-  /// leaves the engine's systems and unbinds CPrefs and CUtils.
+  /// Waits for a wallet exchange on its way (up to its deadline), unloads
+  /// the active scene (its components point into these services), leaves
+  /// the engine's systems and unbinds CPrefs and CUtils.
   ~GameServices();
   GameServices(const GameServices&) = delete;
   GameServices& operator=(const GameServices&) = delete;
@@ -115,6 +119,8 @@ class GameServices {
   /// Sign-in, score reports and the leaderboard of the game services.
   platform::GameServicesClient& gameServicesClient() const { return *gameServicesClient_; }
   platform::Analytics& analytics() const { return *analytics_; }
+  /// The wallet exchange on its way and its credit, for the whole process.
+  wallet::ExchangeDesk& exchanges() const { return *exchanges_; }
   /// The device's short buzz; never touches a device in headless runs.
   platform::Vibrator& vibrator() const { return *vibrator_; }
   const platform::DeploymentSettings& deployment() const { return deployment_; }
@@ -150,6 +156,7 @@ class GameServices {
   std::unique_ptr<platform::ads::SecondaryAds> secondaryAds_;
   std::unique_ptr<platform::GameServicesClient> gameServicesClient_;
   std::unique_ptr<platform::Analytics> analytics_;
+  std::unique_ptr<wallet::ExchangeDesk> exchanges_;
   std::unique_ptr<engine::PhysicsWorld> physics_;
   std::unique_ptr<engine::AudioDevice> audio_;
   std::unique_ptr<engine::Renderer> renderer_;
