@@ -2,6 +2,7 @@
 
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "framework/core/timer.h"
 #include "framework/toast/toast.h"
 #include "wallet/api_manager.h"
 #include "wallet/exchange_desk.h"
@@ -19,6 +20,21 @@ bool TallyvoShopController::CheckAccessToken() {
 
 void TallyvoShopController::ShowLogin() {
   if (_shopView && _shopView->loginPanel) _shopView->loginPanel->VisibleState(true);
+}
+
+void TallyvoShopController::Start() {
+  wallet::APIManager* api = wallet::APIManager::Instance();
+  wallet::ExchangeDesk* desk = api ? api->exchanges : nullptr;
+  if (!desk) return;
+  // Taken only when shown: a scene gone before then leaves the note for the
+  // next one.
+  Timer::Schedule(this, kUnfinishedDelaySeconds, [desk] {
+    if (!Toast::instance) return;
+    if (const int unfinished = desk->TakeUnfinished()) {
+      Toast::instance->ShowMessage(wallet::ExchangeDesk::UnfinishedText(unfinished),
+                                   kUnfinishedToastSeconds);
+    }
+  });
 }
 
 void TallyvoShopController::StartExChange(int amount) {

@@ -30,6 +30,9 @@ class TallyvoShopController : public engine::Behaviour {
 
   /// Refused (with a toast) while an earlier exchange is on its way.
   void StartExChange(int amount);
+  /// Tells the player once, soon after the game starts, of an exchange an
+  /// earlier run sent and never heard back from.
+  void Start() override;
   void CheckOnLogin();
   /// Opens the PIN for a pending exchange, but only while the star store is
   /// showing: an answer that comes after the player left opens nothing.
@@ -42,6 +45,10 @@ class TallyvoShopController : public engine::Behaviour {
   void FailCallback(const std::string& er);
 
   static constexpr float kToastSeconds = 2.0f;
+  /// The note of an unanswered exchange: after the start-up overlay, and
+  /// long enough to read.
+  static constexpr float kUnfinishedDelaySeconds = 1.5f;
+  static constexpr float kUnfinishedToastSeconds = 6.0f;
 
  private:
   void ShowLogin();
