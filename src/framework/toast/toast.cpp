@@ -20,12 +20,12 @@ void Toast::OnDestroy() {
 }
 
 void Toast::ShowMessage(const std::string& msg, float duration) {
-  queue.push_back({msg, duration, static_cast<float>(time().time)});
+  queue.push_back({msg, duration, static_cast<float>(time().unscaledTime)});
   RunQueue();
 }
 
 void Toast::RunQueue() {
-  float now = static_cast<float>(time().time);
+  float now = static_cast<float>(time().unscaledTime);
   while (!queue.empty() && !isShowing) {
     AToast next = std::move(queue.front());
     queue.pop_front();
@@ -38,20 +38,20 @@ void Toast::ShowToast(const AToast& toast) {
   SetChildrenActive(true);
   if (messageTransform) framework::SetLabelText(messageTransform->gameObject(), toast.msg);
   // The label measures its text once it is laid out: size the plate next frame.
-  Timer::Schedule(this, 0, [this] {
+  Timer::ScheduleUnscaled(this, 0, [this] {
     if (!backgroundTransform || !messageTransform) return;
     auto* label = messageTransform->gameObject().GetComponent<engine::Text>();
     if (!label) return;
     backgroundTransform->sizeDelta.x = label->PreferredWidth() + kBackgroundPadding;
   });
   if (anim) anim->SetBool("show", true);
-  Timer::Schedule(this, toast.duration, [this] { Hide(); });
+  Timer::ScheduleUnscaled(this, toast.duration, [this] { Hide(); });
   isShowing = true;
 }
 
 void Toast::Hide() {
   if (anim) anim->SetBool("show", false);
-  Timer::Schedule(this, kHideSeconds, [this] { CompleteHiding(); });
+  Timer::ScheduleUnscaled(this, kHideSeconds, [this] { CompleteHiding(); });
 }
 
 void Toast::CompleteHiding() {
