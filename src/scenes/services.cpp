@@ -126,6 +126,9 @@ bool GameServices::Init(const GameServicesOptions& options, std::string* error) 
   engine_.AddSystem(input_.get());
   http_ = std::make_unique<platform::HttpClient>(deployment_);
   engine_.AddSystem(http_.get());
+  // Settles an exchange in the frame its answer arrived.
+  exchanges_ = std::make_unique<wallet::ExchangeDesk>(engine_, *http_);
+  engine_.AddSystem(exchanges_.get());
   connectivity_ = std::make_unique<platform::Connectivity>(
       *http_, deployment_.connectivityProbeUrl, deployment_.connectivityCacheSeconds,
       options.deviceNetwork ? options.deviceNetwork() : nullptr);
@@ -161,10 +164,6 @@ bool GameServices::Init(const GameServicesOptions& options, std::string* error) 
   CPrefs::Bind(settings_.get());
   CUtils::Bind(&engine_, &deployment_);
   bound_ = true;
-  // Reads the note of an exchange the last run left unanswered, so after
-  // the settings are bound.
-  exchanges_ = std::make_unique<wallet::ExchangeDesk>(engine_, *http_);
-  engine_.AddSystem(exchanges_.get());
 
   AddSounds();
   engine::Log::Debug("Services ready: data in {}, {} sounds, {}", dataDir_, clips_.size(),

@@ -1,8 +1,8 @@
 #pragma once
 // The services the game scenes stand on, made once by main (or a test, or a
 // benchmark) and handed to the scene builders. They take their frame turns in
-// this order: input, HTTP, connectivity, the two ad networks, game services,
-// analytics, physics, audio, drawing. The settings
+// this order: input, HTTP, the wallet's exchange desk, connectivity, the two
+// ad networks, game services, analytics, physics, audio, drawing. The settings
 // store backs CPrefs and the deployment settings back CUtils while these
 // services live.
 #include <functional>

@@ -22,7 +22,11 @@ const CurrencyController::Changes& ClearNote() {
 }  // namespace
 
 ExchangeDesk::ExchangeDesk(engine::Engine& engine, platform::HttpClient& http)
-    : engine_(engine), http_(http) {
+    : engine_(engine), http_(http) {}
+
+void ExchangeDesk::ReadLeftNote() {
+  if (noteRead_) return;
+  noteRead_ = true;
   unfinished_ = CPrefs::GetInt(kPendingExchangeKey, 0);
   if (unfinished_ != 0) {
     engine::Log::Error("wallet: an exchange of {} was sent by the last run and never answered",
@@ -36,6 +40,7 @@ std::string ExchangeDesk::Send(int amount, const std::string& url,
                                const platform::HttpFormFields& fields,
                                const platform::HttpHeaders& headers, Answer answer) {
   if (busy()) return kBusyText;
+  ReadLeftNote();
   // Stars the balance cannot hold would be lost once the money has gone.
   if (!CurrencyController::CanHold(StarsBayManager::StarsFor(amount))) return kBalanceFullText;
   // The note is on disk before the request leaves: a process that dies
@@ -61,6 +66,12 @@ double ExchangeDesk::DeadlineSeconds() const {
 
 void ExchangeDesk::FinishInFlight() {
   if (!request_) return;
+#ifdef __EMSCRIPTEN__
+  // A page cannot wait: its fetches answer only between frames. The note
+  // stays, and the next start asks the player to check the wallet.
+  engine::Log::Error("wallet: closing with the exchange of {} unanswered", amount_);
+  return;
+#endif
   engine::Log::Debug("wallet: waiting for the exchange on its way before closing");
   while (!request_->done()) {
     const double left = DeadlineSeconds() - (engine_.frameClock().NowSeconds() - sentAt_);
@@ -101,6 +112,7 @@ void ExchangeDesk::Settle() {
 }
 
 int ExchangeDesk::TakeUnfinished() {
+  ReadLeftNote();
   const int amount = unfinished_;
   unfinished_ = 0;
   // An exchange sent since owns the note now.

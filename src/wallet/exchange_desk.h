@@ -31,8 +31,8 @@ class ExchangeDesk final : public engine::EngineSystem {
   /// Called on the main thread with the finished request.
   using Answer = std::function<void(const platform::HttpRequest&)>;
 
-  /// `http` must outlive the desk. Reads the note a process that ended
-  /// mid-exchange left behind.
+  /// `http` must outlive the desk. The note a process that ended
+  /// mid-exchange left behind is read from the settings on first use.
   ExchangeDesk(engine::Engine& engine, platform::HttpClient& http);
   ~ExchangeDesk() override;
   ExchangeDesk(const ExchangeDesk&) = delete;
@@ -67,6 +67,7 @@ class ExchangeDesk final : public engine::EngineSystem {
   /// or clears the note of a refused one; then hands the answer on.
   void Settle();
   double DeadlineSeconds() const;
+  void ReadLeftNote();
 
   engine::Engine& engine_;
   platform::HttpClient& http_;
@@ -75,6 +76,7 @@ class ExchangeDesk final : public engine::EngineSystem {
   int amount_ = 0;
   double sentAt_ = 0;
   int unfinished_ = 0;
+  bool noteRead_ = false;
 };
 
 }  // namespace wallet
