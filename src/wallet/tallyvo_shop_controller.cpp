@@ -4,10 +4,12 @@
 #include "engine/log.h"
 #include "framework/core/timer.h"
 #include "framework/toast/toast.h"
+#include "screens/currency_controller.h"
 #include "wallet/api_manager.h"
 #include "wallet/exchange_desk.h"
 #include "wallet/login_tallyvo_view.h"
 #include "wallet/pin_tallyvo_controller.h"
+#include "wallet/stars_bay_manager.h"
 #include "wallet/tallyvo_shop_view.h"
 
 engine::Event<int> TallyvoShopController::SuccesfulExchange;
@@ -42,8 +44,16 @@ void TallyvoShopController::StartExChange(int amount) {
   // panel and forget its amount.
   wallet::APIManager* api = wallet::APIManager::Instance();
   if (api && api->exchanges && api->exchanges->busy()) {
-    if (Toast::instance)
+    if (Toast::instance) {
       Toast::instance->ShowMessage(wallet::ExchangeDesk::kBusyText, kToastSeconds);
+    }
+    return;
+  }
+  // Said before the PIN is typed; the desk checks again before it sends.
+  if (!CurrencyController::CanHold(StarsBayManager::StarsFor(amount))) {
+    if (Toast::instance) {
+      Toast::instance->ShowMessage(wallet::ExchangeDesk::kBalanceFullText, kToastSeconds);
+    }
     return;
   }
   exchangeValue = amount;

@@ -28,7 +28,8 @@ class TallyvoShopController : public engine::Behaviour {
   /// Exchanges the service accepted since the program started.
   static int acceptedTotal;
 
-  /// Refused (with a toast) while an earlier exchange is on its way.
+  /// Refused (with a toast) while an earlier exchange is on its way, or
+  /// when the balance cannot take the stars it buys.
   void StartExChange(int amount);
   /// Tells the player once, soon after the game starts, of an exchange an
   /// earlier run sent and never heard back from.

@@ -134,7 +134,22 @@ TEST_F(MoneySceneTest, StarsTheBalanceCannotHoldAreRefusedBeforeAnyMoneyMoves) {
   LoadMain();
   CurrencyController::SetBalance(std::numeric_limits<int>::max() - 3);
   OpenStarStore(false);
+  // Said at the button: the keypad does not open.
   Tap(w().exchange50);
+  EXPECT_FALSE(Shown(w().pin));
+  EXPECT_EQ(ToastText(), wallet::ExchangeDesk::kBalanceFullText);
+  // 250 buys 50 stars, which do not fit either; 100 buys none, and may go.
+  Tap(w().exchange250);
+  EXPECT_FALSE(Shown(w().pin));
+  w().shopController->StartExChange(100);
+  EXPECT_TRUE(Shown(w().pin));
+  Tap(w().closePin);
+
+  // The balance filled up while the keypad was open: the desk refuses too.
+  CurrencyController::SetBalance(0);
+  Tap(w().exchange50);
+  ASSERT_TRUE(Shown(w().pin));
+  CurrencyController::SetBalance(std::numeric_limits<int>::max() - 3);
   TapPin(kPin);
   Tap(w().access);
   Frames(5);
