@@ -33,6 +33,7 @@
 #include "scenes/main/main_scene_refs.h"
 #include "scenes/scene_registry.h"
 #include "scenes/services.h"
+#include "wallet/exchange_desk.h"
 
 namespace {
 
@@ -261,6 +262,9 @@ int RunGame(app::CommandLine cl) {
   };
   bool ok = cl.headless ? app::RunHeadlessLoop(engine, services->renderer(), lo)
                         : app::RunWindowLoop(engine, services->renderer(), lo);
+  // A quit during an exchange waits for its answer, so stars the service
+  // has been paid for are stored before the process ends.
+  services->exchanges().FinishInFlight();
   // The report reads the stored best score and level: write it while the
   // settings are still open.
   if (!cl.reportFile.empty()) {

@@ -26,6 +26,7 @@
 #include "platform/vibration/vibrator.h"
 #include "scenes/common/art_sprites.h"
 #include "track/obstacle_catalogue.h"
+#include "wallet/exchange_desk.h"
 
 namespace scenes {
 
@@ -128,6 +129,9 @@ bool GameServices::Init(const GameServicesOptions& options, std::string* error) 
   engine_.AddSystem(settingsRetry_.get());
   http_ = std::make_unique<platform::HttpClient>(deployment_);
   engine_.AddSystem(http_.get());
+  // Settles an exchange in the frame its answer arrived.
+  exchanges_ = std::make_unique<wallet::ExchangeDesk>(engine_, *http_);
+  engine_.AddSystem(exchanges_.get());
   connectivity_ = std::make_unique<platform::Connectivity>(
       *http_, deployment_.connectivityProbeUrl, deployment_.connectivityCacheSeconds,
       options.deviceNetwork ? options.deviceNetwork() : nullptr);
@@ -194,6 +198,9 @@ void GameServices::AddSounds() {
 }
 
 GameServices::~GameServices() {
+  // An exchange the service may have accepted is credited before anything
+  // closes.
+  if (exchanges_) exchanges_->FinishInFlight();
   // The settings file is no longer tried in the background.
   if (settingsRetry_) engine_.RemoveSystem(settingsRetry_.get());
   settingsRetry_.reset();
@@ -205,6 +212,8 @@ GameServices::~GameServices() {
     CUtils::Bind(nullptr, nullptr);
     CPrefs::Bind(nullptr);
   }
+  if (exchanges_) engine_.RemoveSystem(exchanges_.get());
+  exchanges_.reset();
   if (renderer_) engine_.RemoveSystem(renderer_.get());
   audio_.reset();  // leaves the engine's systems itself
   if (physics_) engine_.RemoveSystem(physics_.get());

@@ -1,9 +1,10 @@
 #pragma once
 // The services the game scenes stand on, made once by main (or a test, or a
 // benchmark) and handed to the scene builders. They take their frame turns in
-// this order: input, the settings file's retry, HTTP, connectivity, the two ad networks, game
-// services, analytics, physics, audio, drawing. The settings store backs CPrefs and the deployment
-// settings back CUtils while these services live.
+// this order: input, the settings file's retry, HTTP, the wallet's exchange
+// desk, connectivity, the two ad networks, game services, analytics, physics,
+// audio, drawing. The settings store backs CPrefs and the deployment settings
+// back CUtils while these services live.
 #include <functional>
 #include <map>
 #include <memory>
@@ -41,6 +42,9 @@ class SecondaryAds;
 }  // namespace ads
 }  // namespace platform
 class ObstacleCatalogue;
+namespace wallet {
+class ExchangeDesk;
+}
 
 namespace scenes {
 
@@ -88,8 +92,9 @@ class GameServices {
   static std::unique_ptr<GameServices> Create(engine::Engine& engine,
                                               const GameServicesOptions& options,
                                               std::string* error);
-  /// Unloads the active scene (its components point into these services),
-  /// leaves the engine's systems and unbinds CPrefs and CUtils.
+  /// Waits for a wallet exchange on its way (up to its deadline), unloads
+  /// the active scene (its components point into these services), leaves
+  /// the engine's systems and unbinds CPrefs and CUtils.
   ~GameServices();
   GameServices(const GameServices&) = delete;
   GameServices& operator=(const GameServices&) = delete;
@@ -117,6 +122,8 @@ class GameServices {
   /// Sign-in, score reports and the leaderboard of the game services.
   platform::GameServicesClient& gameServicesClient() const { return *gameServicesClient_; }
   platform::Analytics& analytics() const { return *analytics_; }
+  /// The wallet exchange on its way and its credit, for the whole process.
+  wallet::ExchangeDesk& exchanges() const { return *exchanges_; }
   /// The device's short buzz; never touches a device in headless runs.
   platform::Vibrator& vibrator() const { return *vibrator_; }
   const platform::DeploymentSettings& deployment() const { return deployment_; }
@@ -153,6 +160,7 @@ class GameServices {
   std::unique_ptr<platform::ads::SecondaryAds> secondaryAds_;
   std::unique_ptr<platform::GameServicesClient> gameServicesClient_;
   std::unique_ptr<platform::Analytics> analytics_;
+  std::unique_ptr<wallet::ExchangeDesk> exchanges_;
   std::unique_ptr<engine::PhysicsWorld> physics_;
   std::unique_ptr<engine::AudioDevice> audio_;
   std::unique_ptr<engine::Renderer> renderer_;

@@ -2,6 +2,7 @@
 
 #include <limits>
 #include <optional>
+#include <string>
 
 #include "engine/log.h"
 #include "framework/prefs/cprefs.h"
@@ -29,22 +30,42 @@ int CurrencyController::GetBalance() {
 }
 
 void CurrencyController::SetBalance(int value) {
-  CPrefs::SetInt(PrefKeys::CURRENCY, value);
+  StoreBalance(value, {});
+}
+
+bool CurrencyController::StoreBalance(int value, const Changes& alongWith) {
+  Changes changes = alongWith;
+  changes.push_back({std::string(PrefKeys::CURRENCY), value});
+  const bool committed = CPrefs::Apply(changes);
   CPrefs::Save();
+  return committed;
+}
+
+bool CurrencyController::CanHold(int value) {
+  return value <= 0 || GetBalance() <= std::numeric_limits<int>::max() - value;
 }
 
 void CurrencyController::CreditBalance(int value) {
+  CreditBalance(value, {});
+}
+
+bool CurrencyController::CreditBalance(int value, const Changes& alongWith) {
   const long long sum = static_cast<long long>(GetBalance()) + value;
   const long long top = std::numeric_limits<int>::max();
-  SetBalance(static_cast<int>(sum > top ? top : sum));
+  const bool committed = StoreBalance(static_cast<int>(sum > top ? top : sum), alongWith);
   onBalanceChanged.Invoke();
   onBallanceIncreased.Invoke(value);
+  return committed;
 }
 
 bool CurrencyController::DebitBalance(int value) {
+  return DebitBalance(value, {});
+}
+
+bool CurrencyController::DebitBalance(int value, const Changes& alongWith) {
   const int balance = GetBalance();
   if (value > balance) return false;
-  SetBalance(balance - value);
+  StoreBalance(balance - value, alongWith);
   onBalanceChanged.Invoke();
   return true;
 }

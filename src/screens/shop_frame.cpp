@@ -82,8 +82,10 @@ void ShopFrame::SelectTypeClick() {
     return;
   }
   const int price = PriceOf(i);
-  if (price <= CurrencyController::GetBalance() && CurrencyController::DebitBalance(price)) {
-    CUtils::SetPlayerUnlock(i);
+  // The price and the character it buys are one transaction: a crash
+  // between the two never keeps the stars and loses the character.
+  if (price <= CurrencyController::GetBalance() &&
+      CurrencyController::DebitBalance(price, {{CUtils::PlayerUnlockKey(i), 1}})) {
     if (engine::GameObject* image = CharacterImage(i)) image->SetActive(true);
     UpdateButton(i);
   } else if (Toast::instance) {

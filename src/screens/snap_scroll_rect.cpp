@@ -51,8 +51,8 @@ void SnapScrollRect::SetPosition(float value) {
 
 void SnapScrollRect::Update() {
   if (!lerp || !scroll) return;
-  const float fraction =
-      std::clamp(scroll->elasticity * static_cast<float>(speed) * time().deltaTime, 0.0f, 1.0f);
+  const float fraction = std::clamp(
+      scroll->elasticity * static_cast<float>(speed) * time().unscaledDeltaTime, 0.0f, 1.0f);
   const float now = Position();
   const float next = now + (target - now) * fraction;
   if (std::fabs(next - target) <= kSnapTolerance) {
@@ -109,7 +109,7 @@ void SnapScrollRect::UpdateScales(bool animate) {
   for (size_t k = 0; k < pages.size(); ++k) {
     const float scale = static_cast<int>(k) == index ? scaleItem.scaleTo : scaleItem.scaleNormal;
     if (animate) {
-      engine::Tween::ScaleTo(*pages[k], scale, scaleItem.time);
+      engine::Tween::ScaleTo(*pages[k], scale, scaleItem.time).SetUnscaled(true);
     } else {
       engine::Tween::CancelAll(*pages[k]);
       pages[k]->transform().SetLocalScale({scale, scale});
@@ -141,7 +141,7 @@ int SnapScrollRect::FastSwipePage(float f) const {
 
 void SnapScrollRect::OnBeginDrag(engine::PointerEventData& /*e*/) {
   ++dragSerial_;
-  beginDragTimer = static_cast<float>(time().time);
+  beginDragTimer = static_cast<float>(time().unscaledTime);
   lerp = false;
 }
 
@@ -151,10 +151,10 @@ void SnapScrollRect::OnDrag(engine::PointerEventData& /*e*/) {
 
 void SnapScrollRect::OnEndDrag(engine::PointerEventData& /*e*/) {
   if (screens <= 0) return;
-  if (static_cast<float>(time().time) - beginDragTimer <= kFastSwipeSeconds) {
+  if (static_cast<float>(time().unscaledTime) - beginDragTimer <= kFastSwipeSeconds) {
     direction = scroll && scroll->velocity().x > 0 ? -1 : 1;
     const int serial = dragSerial_;
-    Timer::Schedule(this, kFastSwipePickDelay, [this, serial] {
+    Timer::ScheduleUnscaled(this, kFastSwipePickDelay, [this, serial] {
       if (serial == dragSerial_) MoveToPage(FastSwipePage(Position()));
     });
   } else {

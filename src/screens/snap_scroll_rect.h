@@ -2,7 +2,8 @@
 // A paging list on a scroll view: it snaps to one page after every drag. A
 // quick swipe (0.15 s or less) moves on in the swipe's direction; a slower drag
 // settles on the nearest page. Pages are the children of the view's content,
-// and each page has a normalized scroll position (its "point").
+// and each page has a normalized scroll position (its "point"). A menu, it
+// runs on real time: it snaps and scales as well while the game is paused.
 #include <string>
 #include <vector>
 
@@ -45,6 +46,7 @@ class SnapScrollRect : public engine::Behaviour,
   ScaleItem scaleItem;
   /// With the new page, on every page change.
   engine::Event<int> onPageChanged;
+  /// Unscaled time at which the current drag began.
   float beginDragTimer = 0;
   int direction = 1;
 

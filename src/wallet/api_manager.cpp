@@ -10,6 +10,7 @@
 #include "platform/config/deployment_settings.h"
 #include "platform/credentials/credential_store.h"
 #include "platform/http/http_client.h"
+#include "wallet/exchange_desk.h"
 #include "wallet/wallet_records.h"
 
 namespace wallet {
@@ -41,9 +42,10 @@ void APIManager::OnDestroy() {
 }
 
 void APIManager::Bind(platform::HttpClient& httpClient, platform::CredentialStore& store,
-                      const platform::DeploymentSettings& settings) {
+                      const platform::DeploymentSettings& settings, ExchangeDesk* desk) {
   http = &httpClient;
   credentials = &store;
+  exchanges = desk;
   std::string base = settings.walletBaseUrl;
   while (!base.empty() && base.back() == '/') base.pop_back();
   API_END_POINT = base + "/api/v1";
@@ -65,9 +67,10 @@ bool APIManager::CanSend(const Callback& Fail) {
 }
 
 void APIManager::SendLoginRequest(std::string email, std::string pass, Callback Success,
-                                  Callback Fail) {
+                                  Callback Fail, std::function<bool()> stillWanted) {
   if (!CanSend(Fail)) return;
-  StartRoutine(CallLogin(std::move(email), std::move(pass), std::move(Success), std::move(Fail)));
+  StartRoutine(CallLogin(std::move(email), std::move(pass), std::move(Success), std::move(Fail),
+                         std::move(stillWanted)));
 }
 
 void APIManager::SendForgotRequest(std::string email, Callback Success, Callback Fail) {
@@ -76,6 +79,11 @@ void APIManager::SendForgotRequest(std::string email, Callback Success, Callback
 }
 
 void APIManager::SendExchangeRequest(int amount, std::string pin, Callback Success, Callback Fail) {
+  if (!exchanges) {
+    Log::Error("exchange not sent: the wallet client has no exchange desk");
+    if (Fail) Fail(kUnavailableText);
+    return;
+  }
   if (!CanSend(Fail)) return;
   // The PIN goes out as a whole number, so leading zeros are dropped.
   long long pinNumber = 0;
@@ -86,7 +94,44 @@ void APIManager::SendExchangeRequest(int amount, std::string pin, Callback Succe
     if (Fail) Fail(kBadPinText);
     return;
   }
-  StartRoutine(CallExchange(amount, pinNumber, std::move(Success), std::move(Fail)));
+  // The token is read now, when the request is built.
+  std::string token = credentials->GetString(kAccessTokenKey, kAccessTokenDefault);
+  platform::CredentialStore* store = credentials;
+  // The answer may come after this object is gone: it holds only what lives
+  // as long as the process, and the callbacks guard their own targets.
+  auto answer = [store, token, Success, Fail](const platform::HttpRequest& request) {
+    if (request.status() >= 200 && request.status() < 300) {
+      if (Success) Success("Success");
+      Log::Debug("Text access: {}", engine::LogSafe(request.body()));
+      return;
+    }
+    // The service ended this sign-in: a stored token it refuses is of no
+    // more use, so the player signs in again (unless a newer sign-in has
+    // replaced it meanwhile).
+    if (request.status() == 401 &&
+        store->GetString(kAccessTokenKey, kAccessTokenDefault) == token && !ClearSignIn(*store)) {
+      Log::Error("the ended sign-in could not be cleared");
+    }
+    auto refusal = RequestError::FromJson(request.body());
+    if (Fail) Fail(FailureText(request));
+    if (refusal) {
+      Log::Error("Erro: {} message {}", refusal->code, engine::LogSafe(refusal->message));
+    } else {
+      Log::Error("Erro: {}", request.error());
+    }
+  };
+  const std::string refused = exchanges->Send(
+      amount, API_END_POINT + "/wallet/purchase_third_party",
+      {{"amount", std::to_string(amount)},
+       {"pin", std::to_string(pinNumber)},
+       {"appBundleId", APPID}},
+      {{"Authorization", token}, {"Content-Type", "application/x-www-form-urlencoded"}},
+      std::move(answer));
+  token.clear();
+  if (!refused.empty()) {
+    Log::Error("exchange not sent: {}", refused);
+    if (Fail) Fail(refused);
+  }
 }
 
 bool APIManager::CheckAccessToken() {
@@ -95,10 +140,16 @@ bool APIManager::CheckAccessToken() {
 }
 
 engine::Routine APIManager::CallLogin(std::string email, std::string pass, Callback Success,
-                                      Callback Fail) {
+                                      Callback Fail, std::function<bool()> stillWanted) {
   auto request = http->PostForm(API_END_POINT + "/auth/login",
                                 {{"email", std::move(email)}, {"password", std::move(pass)}});
   co_await platform::Await(request);
+  // Only the answer the player will see may sign in: an older one the
+  // panel has dropped stores nothing.
+  if (stillWanted && !stillWanted()) {
+    Log::Debug("a sign-in answer no longer wanted was dropped");
+    co_return;
+  }
   if (request->ok()) {
     Log::Debug("All OK");
     auto reply = ServerResponse::FromJson(request->body());
@@ -132,32 +183,6 @@ engine::Routine APIManager::CallForgot(std::string email, Callback Success, Call
   } else {
     Log::Error("Erro: {}", request->error());
     if (Fail) Fail(FailureText(*request));
-  }
-}
-
-engine::Routine APIManager::CallExchange(int amount, long long pin, Callback Success,
-                                         Callback Fail) {
-  // The token is read now, when the request is built.
-  std::string token = credentials->GetString(kAccessTokenKey, kAccessTokenDefault);
-  auto request = http->PostForm(
-      API_END_POINT + "/wallet/purchase_third_party",
-      {{"amount", std::to_string(amount)}, {"pin", std::to_string(pin)}, {"appBundleId", APPID}},
-      {{"Authorization", token}, {"Content-Type", "application/x-www-form-urlencoded"}});
-  token.clear();
-  co_await platform::Await(request);
-  // An accepted status means the service took the money: a success whatever
-  // became of the body (over the cap, cut short), or the player may pay twice.
-  if (request->status() >= 200 && request->status() < 300) {
-    if (Success) Success("Success");
-    Log::Debug("Text access: {}", engine::LogSafe(request->body()));
-  } else {
-    auto refusal = RequestError::FromJson(request->body());
-    if (Fail) Fail(FailureText(*request));
-    if (refusal) {
-      Log::Error("Erro: {} message {}", refusal->code, engine::LogSafe(refusal->message));
-    } else {
-      Log::Error("Erro: {}", request->error());
-    }
   }
 }
 

@@ -19,6 +19,8 @@ struct DeploymentSettings;
 
 namespace wallet {
 
+class ExchangeDesk;
+
 class APIManager : public engine::Behaviour {
  public:
   using Callback = std::function<void(const std::string&)>;
@@ -49,13 +51,24 @@ class APIManager : public engine::Behaviour {
   /// Set by the scene (not owned).
   platform::HttpClient* http = nullptr;
   platform::CredentialStore* credentials = nullptr;
+  /// Sends exchanges and credits them; lives as long as the process, so an
+  /// exchange outlives this object and its scene.
+  ExchangeDesk* exchanges = nullptr;
 
   /// Hands over the services and sets API_END_POINT from the settings.
   void Bind(platform::HttpClient& httpClient, platform::CredentialStore& store,
-            const platform::DeploymentSettings& settings);
+            const platform::DeploymentSettings& settings, ExchangeDesk* desk = nullptr);
 
-  void SendLoginRequest(std::string email, std::string pass, Callback Success, Callback Fail);
+  /// `stillWanted`, when given, is asked when the answer arrives: an answer
+  /// no longer wanted is dropped whole, its token not stored and no
+  /// callback called.
+  void SendLoginRequest(std::string email, std::string pass, Callback Success, Callback Fail,
+                        std::function<bool()> stillWanted = {});
   void SendForgotRequest(std::string email, Callback Success, Callback Fail);
+  /// Hands the exchange to the exchange desk, which credits an accepted one
+  /// even when this object is gone by then; the callbacks must guard
+  /// whatever they point to. A refusal for an ended sign-in (401) clears
+  /// the stored sign-in, so the player is asked to sign in again.
   void SendExchangeRequest(int amount, std::string pin, Callback Success, Callback Fail);
 
   /// A non-empty stored token whose stored expiry lies after the wall clock's
@@ -66,9 +79,9 @@ class APIManager : public engine::Behaviour {
   void OnDestroy() override;
 
  private:
-  engine::Routine CallLogin(std::string email, std::string pass, Callback Success, Callback Fail);
+  engine::Routine CallLogin(std::string email, std::string pass, Callback Success, Callback Fail,
+                            std::function<bool()> stillWanted);
   engine::Routine CallForgot(std::string email, Callback Success, Callback Fail);
-  engine::Routine CallExchange(int amount, long long pin, Callback Success, Callback Fail);
   /// The text for a failed request: the service's own refusal when it sent a
   /// readable one, else whether the service answered at all.
   static std::string FailureText(const platform::HttpRequest& request);

@@ -14,6 +14,14 @@ void LoginController::OnDestroy() {
 }
 
 void LoginController::OnEnable() {
+  ShowPromptIfSignedOut();
+}
+
+void LoginController::Start() {
+  ShowPromptIfSignedOut();
+}
+
+void LoginController::ShowPromptIfSignedOut() {
   if (!_login) return;
   wallet::APIManager* api = wallet::APIManager::Instance();
   _login->SetActive(!(api && api->CheckAccessToken()));

@@ -16,7 +16,13 @@ class LoginController : public engine::Behaviour {
 
   void Awake() override;
   void OnEnable() override;
+  /// Checks again once the whole scene is awake: at the scene's first
+  /// showing the wallet client may wake after this screen.
+  void Start() override;
   void OnDestroy() override;
   /// Hides the prompt.
   void SetLoginStatus();
+
+ private:
+  void ShowPromptIfSignedOut();
 };

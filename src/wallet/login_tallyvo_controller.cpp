@@ -30,13 +30,23 @@ void LoginTallyvoController::SendRequestForLogin(const std::string& _email,
       },
       [self, serial](const std::string& e) {
         if (self && serial == self->loginSerial_) self->FailLoginCallback(e);
-      });
+      },
+      // An older answer the panel no longer shows must not sign in either.
+      [self, serial] { return self && serial == self->loginSerial_; });
 }
 
 void LoginTallyvoController::SuccessLoginCallback(const std::string& succ) {
   engine::Log::Debug("{}", engine::LogSafe(succ));
+  // An answer that comes after the player closed the panel signs in, but
+  // opens nothing over whatever the player has gone on to.
+  const bool panelShown = loginview && loginview->gameObject().activeInHierarchy();
   if (loginview) loginview->VisibleState(false);
-  if (shopController) shopController->CheckOnSetVisiblePinView();
+  if (!shopController) return;
+  if (panelShown) {
+    shopController->CheckOnSetVisiblePinView();
+  } else if (shopController->_logo_DB) {
+    shopController->_logo_DB->SetActive(false);
+  }
 }
 
 void LoginTallyvoController::FailLoginCallback(const std::string& er) {

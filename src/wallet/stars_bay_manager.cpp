@@ -1,7 +1,6 @@
 #include "wallet/stars_bay_manager.h"
 
 #include "engine/log.h"
-#include "screens/currency_controller.h"
 #include "wallet/tallyvo_shop_controller.h"
 
 int StarsBayManager::starsCreditedTotal = 0;
@@ -23,9 +22,8 @@ void StarsBayManager::OnDestroy() {
 }
 
 void StarsBayManager::AddStarsFromExchange(int count) {
+  // The stars themselves are already stored: the exchange desk credits them
+  // with the exchange's note cleared in one transaction, whether or not this
+  // scene still lives when the answer comes.
   engine::Log::Debug("Bougth: {}", count);
-  const int stars = StarsFor(count);
-  if (stars == 0) return;
-  CurrencyController::CreditBalance(stars);
-  starsCreditedTotal += stars;
 }

@@ -1,8 +1,7 @@
 #pragma once
 // The star grant of the wallet exchange: 250 of wallet money buys 50 stars,
-// 50 buys 10, other amounts buy none. It listens for the whole life of its
-// object (not only while the star panel shows), so every accepted exchange
-// is credited exactly once whatever the player is looking at.
+// 50 buys 10, other amounts buy none. The exchange desk credits them (it
+// outlives the scene); this object logs each accepted exchange it hears of.
 #include "engine/behaviour.h"
 
 class StarsBayManager : public engine::Behaviour {
@@ -10,7 +9,7 @@ class StarsBayManager : public engine::Behaviour {
   /// The stars an exchange of `amount` buys.
   static int StarsFor(int amount);
 
-  /// Stars credited by exchanges since the program started.
+  /// Stars credited by exchanges since the program started (by the desk).
   static int starsCreditedTotal;
 
   void Awake() override;

@@ -122,4 +122,9 @@ bool HasValidAccessToken(platform::CredentialStore& store, double nowLocalSecond
   return expiry && *expiry > nowLocalSeconds;
 }
 
+bool ClearSignIn(platform::CredentialStore& store) {
+  return store.Set(
+      {{kAccessTokenKey, kAccessTokenDefault}, {kExpirationDateKey, kExpirationDateDefault}});
+}
+
 }  // namespace wallet

@@ -63,4 +63,8 @@ std::optional<double> ParseLocalDateTime(std::string_view text);
 /// counts as expired.
 bool HasValidAccessToken(platform::CredentialStore& store, double nowLocalSeconds);
 
+/// Puts the stored sign-in back to its defaults (signed out). Returns false
+/// when the credential store could not be written.
+bool ClearSignIn(platform::CredentialStore& store);
+
 }  // namespace wallet

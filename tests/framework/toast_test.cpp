@@ -107,15 +107,16 @@ TEST_F(ToastTest, ARequestThatWaitedMoreThanTwoSecondsIsNeverShown) {
   EXPECT_TRUE(toast->queue.empty());
 }
 
-TEST_F(ToastTest, ARequestWaitsWhileTheGameIsPaused) {
+// A message is a menu's: it keeps its seconds while the game is paused, so
+// a paused shop's "Not enough stars!" does not stay up for good.
+TEST_F(ToastTest, ARequestRunsOnRealTimeWhileTheGameIsPaused) {
   Load();
-  toast->ShowMessage("Press back again to quit", 2.0f);
   world.engine.time.timeScale = 0;
-  world.Frames(300);
-  EXPECT_TRUE(Visible()) << "toasts run on game time";
-  world.engine.time.timeScale = 1;
-  world.Seconds(2.8);
-  EXPECT_FALSE(Visible());
+  toast->ShowMessage("Press back again to quit", 2.0f);
+  world.Frames(114);  // 1.9 s of frames, no game time
+  EXPECT_TRUE(Visible());
+  world.Frames(54);
+  EXPECT_FALSE(Visible()) << "toasts run on unscaled time";
 }
 
 class ToastLayoutTest : public ToastTest {

@@ -25,6 +25,7 @@
 #include "platform/settings/settings_store.h"
 #include "platform/test_support.h"
 #include "scenes/services.h"
+#include "wallet/exchange_desk.h"
 
 namespace {
 
@@ -46,11 +47,18 @@ TEST_F(GameServicesTest, SettingsLiveInTheDataFolderAndOutliveTheServices) {
   ASSERT_TRUE(services) << error;
   EXPECT_EQ(CPrefs::store(), &services->settings());
   // The frame turns: input first, drawing last.
-  const std::vector<engine::EngineSystem*> expected{
-      &services->input(),         &services->settingsRetry(),      &services->http(),
-      &services->connectivity(),  &services->rewardedVideo(),      &services->secondaryAds(),
-      &services->gameServicesClient(), &services->analytics(),     &services->physics(),
-      &services->audio(),         &services->renderer()};
+  const std::vector<engine::EngineSystem*> expected{&services->input(),
+                                                    &services->settingsRetry(),
+                                                    &services->http(),
+                                                    &services->exchanges(),
+                                                    &services->connectivity(),
+                                                    &services->rewardedVideo(),
+                                                    &services->secondaryAds(),
+                                                    &services->gameServicesClient(),
+                                                    &services->analytics(),
+                                                    &services->physics(),
+                                                    &services->audio(),
+                                                    &services->renderer()};
   EXPECT_EQ(engine_.systems(), expected);
   EXPECT_EQ(services->audio().backend(), engine::AudioBackendKind::kSilent);  // headless
   EXPECT_EQ(services->settings().backing(), platform::SettingsStore::Backing::kFile);

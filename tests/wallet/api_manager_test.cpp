@@ -11,9 +11,12 @@
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/scene.h"
+#include "framework/prefs/cprefs.h"
 #include "platform/config/deployment_settings.h"
 #include "platform/credentials/credential_store.h"
 #include "platform/http/http_client.h"
+#include "platform/settings/settings_store.h"
+#include "wallet/exchange_desk.h"
 #include "wallet/tls_test_support.h"
 #include "wallet/wallet_records.h"
 #include "wallet_server.h"
@@ -63,10 +66,13 @@ class APIManagerTest : public ::testing::Test {
     engine = std::make_unique<engine::Engine>();
     engine->SetWallClock(&clock);
     engine->AddSystem(http.get());
+    CPrefs::Bind(prefs.get());
+    desk = std::make_unique<wallet::ExchangeDesk>(*engine, *http);
+    engine->AddSystem(desk.get());
     engine->scenes.Register("Main", [](engine::Scene&) {});
     engine->scenes.LoadScene(0);
     manager = engine->scenes.activeScene()->CreateObject("APIManager")->AddComponent<APIManager>();
-    manager->Bind(*http, store, settings);
+    manager->Bind(*http, store, settings, desk.get());
 
     engine::Log::SetSink(
         [this](engine::LogLevel, std::string_view line) { logLines.emplace_back(line); });
@@ -74,8 +80,11 @@ class APIManagerTest : public ::testing::Test {
 
   void TearDown() override {
     engine::Log::SetSink({});
+    engine->RemoveSystem(desk.get());
+    desk.reset();
     engine.reset();
     http.reset();
+    CPrefs::Bind(nullptr);
   }
 
   // Sends through `send`, runs frames until a callback came, then a few more
@@ -130,6 +139,8 @@ class APIManagerTest : public ::testing::Test {
   platform::CredentialStore store{tmp.path() / "credentials"};
   std::unique_ptr<platform::HttpClient> http;
   std::unique_ptr<engine::Engine> engine;
+  std::unique_ptr<platform::SettingsStore> prefs = platform::SettingsStore::InMemory();
+  std::unique_ptr<wallet::ExchangeDesk> desk;
   APIManager* manager = nullptr;
   std::vector<std::string> logLines;
 };
@@ -221,6 +232,9 @@ TEST_F(APIManagerTest, ExchangeSendsAmountPinAndRawTokenAndIsDebitedOnce) {
       Run([&](auto ok, auto fail) { manager->SendExchangeRequest(50, "42", ok, fail); });
   EXPECT_EQ(forged.text, "Your session has expired. Please sign in again.");
   EXPECT_EQ(Balance(), 750);
+  // The service has ended that sign-in: it is cleared, on disk too.
+  EXPECT_EQ(platform::CredentialStore(store.folder()).GetString("access_token", "?"), "");
+  EXPECT_FALSE(manager->CheckAccessToken());
   ExpectNoSecretsLogged(token);
 }
 

@@ -21,7 +21,11 @@ class Timer {
   /// even when `delay` is 0. There is no handle: a pending task ends only with
   /// its owner's routines.
   static void Schedule(engine::Behaviour* owner, float delay, Task task);
+  /// As Schedule, but the delay is real time that runs on while the time
+  /// scale is 0 (menus, messages).
+  static void ScheduleUnscaled(engine::Behaviour* owner, float delay, Task task);
 
  private:
   static engine::Routine DoTask(Task task, float delay);
+  static engine::Routine DoTaskUnscaled(Task task, float delay);
 };

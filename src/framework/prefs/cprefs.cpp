@@ -68,6 +68,11 @@ void CPrefs::DeleteAll() {
   if (auto* s = Store()) s->DeleteAll();
 }
 
+bool CPrefs::Apply(const std::vector<platform::SettingsStore::Change>& changes) {
+  auto* s = Store();
+  return s && s->Apply(changes);
+}
+
 void CPrefs::Save() {
   if (auto* s = Store()) s->Save();
 }

@@ -8,10 +8,9 @@
 // and the stored values (progress, choices) are not secrets worth a cipher.
 #include <string>
 #include <string_view>
+#include <vector>
 
-namespace platform {
-class SettingsStore;
-}
+#include "platform/settings/settings_store.h"
 
 class CPrefs {
  public:
@@ -33,6 +32,9 @@ class CPrefs {
   static void SetString(std::string_view key, std::string_view value);
   static void DeleteKey(std::string_view key);
   static void DeleteAll();
+  /// Makes every change in one transaction: after a crash all of them are
+  /// stored or none. Returns whether they are committed.
+  static bool Apply(const std::vector<platform::SettingsStore::Change>& changes);
   /// Asks the store to write everything to disk now.
   static void Save();
 

@@ -22,12 +22,12 @@ void Toast::OnDestroy() {
 }
 
 void Toast::ShowMessage(const std::string& msg, float duration) {
-  queue.push_back({msg, duration, static_cast<float>(time().time)});
+  queue.push_back({msg, duration, static_cast<float>(time().unscaledTime)});
   RunQueue();
 }
 
 void Toast::RunQueue() {
-  float now = static_cast<float>(time().time);
+  float now = static_cast<float>(time().unscaledTime);
   while (!queue.empty() && !isShowing) {
     AToast next = std::move(queue.front());
     queue.pop_front();
@@ -40,9 +40,9 @@ void Toast::ShowToast(const AToast& toast) {
   SetChildrenActive(true);
   if (messageTransform) framework::SetLabelText(messageTransform->gameObject(), toast.msg);
   // The label measures its text once it is laid out: size the plate next frame.
-  Timer::Schedule(this, 0, [this] { FitPlate(); });
+  Timer::ScheduleUnscaled(this, 0, [this] { FitPlate(); });
   if (anim) anim->SetBool("show", true);
-  Timer::Schedule(this, toast.duration, [this] { Hide(); });
+  Timer::ScheduleUnscaled(this, toast.duration, [this] { Hide(); });
   isShowing = true;
 }
 
@@ -87,7 +87,7 @@ void Toast::Update() {
 
 void Toast::Hide() {
   if (anim) anim->SetBool("show", false);
-  Timer::Schedule(this, kHideSeconds, [this] { CompleteHiding(); });
+  Timer::ScheduleUnscaled(this, kHideSeconds, [this] { CompleteHiding(); });
 }
 
 void Toast::CompleteHiding() {

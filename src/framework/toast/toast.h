@@ -2,7 +2,8 @@
 // Short messages that slide in for a while; one longer than the screen is
 // wide wraps onto more lines on a taller plate. A request made while another
 // toast is up waits its turn; one that has waited more than two seconds by
-// then is dropped, so a burst of messages never trails on for long.
+// then is dropped, so a burst of messages never trails on for long. Their
+// times are real time: a message lasts as long over a paused game.
 #include <deque>
 #include <string>
 
@@ -18,7 +19,7 @@ class Toast : public engine::Behaviour {
   struct AToast {
     std::string msg;
     float duration = 0;
-    /// Game time of the request, in seconds.
+    /// Unscaled time of the request, in seconds.
     float requestTime = 0;
   };
 

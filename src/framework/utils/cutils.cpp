@@ -56,7 +56,11 @@ bool CUtils::IsPlayerUnlock(int type) {
 }
 
 void CUtils::SetPlayerUnlock(int type) {
-  CPrefs::SetBool(kUnlockedTypePrefix + std::to_string(type), true);
+  CPrefs::SetBool(PlayerUnlockKey(type), true);
+}
+
+std::string CUtils::PlayerUnlockKey(int type) {
+  return kUnlockedTypePrefix + std::to_string(type);
 }
 
 bool CUtils::IsGameRated() {

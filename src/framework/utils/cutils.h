@@ -31,6 +31,9 @@ class CUtils {
   /// Type 0 is always unlocked; others once SetPlayerUnlock stored them.
   static bool IsPlayerUnlock(int type);
   static void SetPlayerUnlock(int type);
+  /// The stored key that says `type` is unlocked (for a write made together
+  /// with others in one transaction).
+  static std::string PlayerUnlockKey(int type);
   static bool IsGameRated();
   static void SetRateGame();
 

@@ -206,6 +206,18 @@ void SettingsStore::ReportWriteFailure(const std::string& what, const std::strin
   lastWriteFailure_ = why;
 }
 
+bool SettingsStore::Apply(const std::vector<Change>& changes) {
+  for (const Change& change : changes) {
+    if (change.value) {
+      values_.insert_or_assign(change.key, *change.value);
+    } else {
+      values_.erase(change.key);
+    }
+    if (db_) unsaved_.insert(change.key);
+  }
+  return db_ && WriteUnsaved();
+}
+
 bool SettingsStore::WriteValue(const std::string& key, const Value& value) {
   int rc = file_->Write(key, value);
   // A full disk: the log may be holding the space; fold it in, cut it, and

@@ -12,9 +12,11 @@
 // file again in the background (see KeepTryingTheFile); once it opens, what
 // was played since is written into it, over what the file held.
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <variant>
 #include <vector>
 
 #include "platform/settings/log_checkpointer.h"
@@ -63,6 +65,17 @@ class SettingsStore {
   void SetString(std::string_view key, std::string_view value);
   void DeleteKey(std::string_view key);
   void DeleteAll();
+
+  /// One change of a batch: a value to store under `key`, or none to delete it.
+  struct Change {
+    std::string key;
+    std::optional<std::variant<int, std::string>> value;
+  };
+  /// Makes every change of `changes` in one transaction, so that after a
+  /// crash the file holds all of them or none (a batch that cannot be
+  /// written now is kept whole for the next write). Returns whether it is
+  /// committed.
+  bool Apply(const std::vector<Change>& changes);
   /// Writes now whatever is not yet on disk (writes that failed earlier are
   /// retried) and has the write-ahead log folded into the file, which syncs
   /// it to the disk, beside the caller once saves pause (see

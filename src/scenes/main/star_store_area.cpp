@@ -47,6 +47,7 @@ void BuildStarStore(Build& b, GameObject* panel) {
   hint->bold = false;
   w.signInHint = &hint->gameObject();
   w.shopController->_logo_DB = w.signInHint;
+  w.shopController->storeScreen = panel;
   w.exchange50 = ExchangeButton(b, panel, 50, {0, 20});
   w.exchange250 = ExchangeButton(b, panel, 250, {0, -150});
   w.signInButton =

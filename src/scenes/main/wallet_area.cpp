@@ -193,7 +193,7 @@ void BuildWallet(Build& b) {
 
   GameObject* root = b.scene.CreateObject("Wallet");
   w.api = root->AddComponent<wallet::APIManager>();
-  w.api->Bind(b.services.http(), b.services.credentials(), settings);
+  w.api->Bind(b.services.http(), b.services.credentials(), settings, &b.services.exchanges());
   w.shopController = root->AddComponent<TallyvoShopController>();
   w.starsBay = root->AddComponent<StarsBayManager>();
   auto* loginController = root->AddComponent<LoginTallyvoController>();
