@@ -213,9 +213,9 @@ bool SettingsStore::Apply(const std::vector<Change>& changes) {
     } else {
       values_.erase(change.key);
     }
-    if (db_) unsaved_.insert(change.key);
+    if (file_) unsaved_.insert(change.key);
   }
-  return db_ && WriteUnsaved();
+  return file_ && WriteUnsaved();
 }
 
 bool SettingsStore::WriteValue(const std::string& key, const Value& value) {
