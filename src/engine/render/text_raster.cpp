@@ -267,8 +267,12 @@ class Layout {
       Line& line = lines_.back();
       const int used = RunningWidth(line);
       if (space) {
-        // Spaces past the end of a line are trimmed by Finish.
-        line.pieces.push_back(MakePiece(text, font, color, true));
+        // Spaces take no more than the room left: at the end of a line
+        // Finish trims them, and nothing is painted for them anywhere.
+        Piece p = MakePiece(text, font, color, true);
+        const float room = std::max(0.0f, std::floor(width - static_cast<float>(used)));
+        if (static_cast<float>(p.width) > room) p.width = static_cast<int>(room);
+        line.pieces.push_back(std::move(p));
         return;
       }
       if (text.size() <= kMeasuredBytes && used + WidthOf(font, text) <= width + 0.5f) {
@@ -278,6 +282,11 @@ class Layout {
       if (wraps && HasWord(line)) {
         if (!RoomForNewLine(TTF_FontLineSkip(font))) return Overflow(font, color);
         NewLine();
+        continue;
+      }
+      if (!HasWord(line) && !line.pieces.empty()) {
+        // Only spaces before it: the word starts the line instead.
+        line.pieces.clear();
         continue;
       }
       size_t fit = FittingPrefix(font, text, width - static_cast<float>(used));
