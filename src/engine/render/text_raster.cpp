@@ -33,6 +33,8 @@ struct Piece {
   std::string text;
   TTF_Font* font = nullptr;
   SDL_Color color{};
+  int pixelSize = 0;
+  bool bold = false;
 };
 
 /// A word longer than this is never measured whole: it cannot fit on any
@@ -144,6 +146,8 @@ class Layout {
       const int pixelSize = PixelSize(run.size.value_or(r_.fontSize));
       TTF_Font* font = fonts_.Get(pixelSize, run.bold);
       if (!font) return false;
+      runPixelSize_ = pixelSize;
+      runBold_ = run.bold;
       Color c = run.color.value_or(r_.color);
       SDL_Color color{Channel(c.r), Channel(c.g), Channel(c.b), 255};
       size_t i = 0;
@@ -254,6 +258,8 @@ class Layout {
     p.text = std::string(text);
     p.font = font;
     p.color = color;
+    p.pixelSize = runPixelSize_;
+    p.bold = runBold_;
     return p;
   }
 
@@ -328,14 +334,15 @@ class Layout {
   void Overflow(TTF_Font* font, SDL_Color color) {
     full_ = true;
     Line& line = lines_.back();
+    Piece ellipsis = MakePiece(kEllipsis, font, color, false);
     for (auto it = line.pieces.rbegin(); it != line.pieces.rend(); ++it) {
       if (!it->space) {
-        font = it->font;
-        color = it->color;
+        ellipsis = MakePiece(kEllipsis, it->font, it->color, false);
+        ellipsis.pixelSize = it->pixelSize;
+        ellipsis.bold = it->bold;
         break;
       }
     }
-    Piece ellipsis = MakePiece(kEllipsis, font, color, false);
     const float width = BoxWidth();
     while (!line.pieces.empty()) {
       Piece& last = line.pieces.back();
@@ -359,7 +366,10 @@ class Layout {
     for (Line& l : lines_) {
       for (Piece& p : l.pieces) {
         if (p.space || p.text.empty()) continue;
-        p.painted.reset(TTF_RenderUTF8_Blended(p.font, p.text.c_str(), p.color));
+        // Asked for again: the cache may have set a face to another size
+        // for a later piece since this one was measured.
+        TTF_Font* font = fonts_.Get(p.pixelSize, p.bold);
+        if (font) p.painted.reset(TTF_RenderUTF8_Blended(font, p.text.c_str(), p.color));
       }
     }
   }
@@ -393,6 +403,9 @@ class Layout {
   TTF_Font* base_ = nullptr;
   /// The box is full: the rest of the text is dropped.
   bool full_ = false;
+  /// The size and weight of the run being laid out.
+  int runPixelSize_ = 0;
+  bool runBold_ = false;
 };
 
 }  // namespace
