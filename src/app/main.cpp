@@ -26,6 +26,7 @@
 #include "engine/engine.h"
 #include "engine/headless_loop.h"
 #include "engine/log.h"
+#include "engine/outside_text.h"
 #include "engine/render/button.h"
 #include "engine/resources.h"
 #include "platform/config/deployment_settings_loader.h"
@@ -190,7 +191,7 @@ int RunGame(app::CommandLine cl) {
   // run has none, and says so instead.
   if (cl.headless) {
     engine.app.SetUrlOpener([](const std::string& url) {
-      engine::Log::Info("headless run: not opening {}", url);
+      engine::Log::Info("headless run: not opening {}", engine::LogSafe(url));
       return false;
     });
   } else {
@@ -204,7 +205,7 @@ int RunGame(app::CommandLine cl) {
         return false;
       }
       if (SDL_OpenURL(url.c_str()) == 0) return true;
-      engine::Log::Error("the system could not open {}: {}", url, SDL_GetError());
+      engine::Log::Error("the system could not open {}: {}", engine::LogSafe(url), SDL_GetError());
       return false;
     });
   }

@@ -19,6 +19,7 @@
 #include "app/report/run_report.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/outside_text.h"
 #include "engine/scene.h"
 #include "game/main_controller.h"
 #include "platform/config/deployment_settings_loader.h"
@@ -158,7 +159,7 @@ int main() {
   if (!game->services) return Fail(error);
   game->engine.app.SetUrlOpener([](const std::string& url) {
     if (nimbora_page_open_url(url.c_str())) return true;
-    engine::Log::Error("the browser could not open {}", url);
+    engine::Log::Error("the browser could not open {}", engine::LogSafe(url));
     return false;
   });
   scenes::RegisterGameScenes(game->engine, *game->services);

@@ -215,6 +215,20 @@ TEST_F(GameServicesClientTest, AHostileOrSilentHostGivesOneFailureAndStoresNothi
            res.set_content(R"({"player_id":"x","secret":""})", "application/json");
          });
        }},
+      // Ids and secrets go into forms and the credential file as they are.
+      {"secret with a line break",
+       [](testsupport::TlsPeer& p) {
+         p.server().Post("/games/v1/players", [](const httplib::Request&, httplib::Response& res) {
+           res.set_content(R"({"player_id":"x","secret":"a\r\nb"})", "application/json");
+         });
+       }},
+      {"60 KB player id",
+       [](testsupport::TlsPeer& p) {
+         p.server().Post("/games/v1/players", [](const httplib::Request&, httplib::Response& res) {
+           res.set_content(R"({"player_id":")" + std::string(60 * 1024, 'x') + R"(","secret":"s"})",
+                           "application/json");
+         });
+       }},
       {"server error",
        [](testsupport::TlsPeer& p) {
          p.server().Post("/games/v1/players",

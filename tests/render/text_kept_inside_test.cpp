@@ -64,6 +64,8 @@ TEST_F(TextKeptInsideTest, NoTextLeavesItsRectangleWrappedOrOnOneLine) {
       {"line breaks", "one\ntwo\nthree\nfour\nfive\nsix\nseven"},
       {"a long word after a short one", "Hi " + std::string(300, 'x')},
       {"wide characters", blocks},
+      {"white space before a word", std::string(400, '\t') + " word"},
+      {"a stray lead byte", "\xFE\x90\x91\x9A wide"},
   };
   // 400 × 130 canvas units: 200 × 65 pixels, room for two lines.
   Text* label = MakeLabel({400, 130});

@@ -33,6 +33,8 @@ struct Piece {
   std::string text;
   TTF_Font* font = nullptr;
   SDL_Color color{};
+  int pixelSize = 0;
+  bool bold = false;
 };
 
 /// A word longer than this is never measured whole: it cannot fit on any
@@ -144,6 +146,8 @@ class Layout {
       const int pixelSize = PixelSize(run.size.value_or(r_.fontSize));
       TTF_Font* font = fonts_.Get(pixelSize, run.bold);
       if (!font) return false;
+      runPixelSize_ = pixelSize;
+      runBold_ = run.bold;
       Color c = run.color.value_or(r_.color);
       SDL_Color color{Channel(c.r), Channel(c.g), Channel(c.b), 255};
       size_t i = 0;
@@ -254,6 +258,8 @@ class Layout {
     p.text = std::string(text);
     p.font = font;
     p.color = color;
+    p.pixelSize = runPixelSize_;
+    p.bold = runBold_;
     return p;
   }
 
@@ -267,8 +273,12 @@ class Layout {
       Line& line = lines_.back();
       const int used = RunningWidth(line);
       if (space) {
-        // Spaces past the end of a line are trimmed by Finish.
-        line.pieces.push_back(MakePiece(text, font, color, true));
+        // Spaces take no more than the room left: at the end of a line
+        // Finish trims them, and nothing is painted for them anywhere.
+        Piece p = MakePiece(text, font, color, true);
+        const float room = std::max(0.0f, std::floor(width - static_cast<float>(used)));
+        if (static_cast<float>(p.width) > room) p.width = static_cast<int>(room);
+        line.pieces.push_back(std::move(p));
         return;
       }
       if (text.size() <= kMeasuredBytes && used + WidthOf(font, text) <= width + 0.5f) {
@@ -278,6 +288,11 @@ class Layout {
       if (wraps && HasWord(line)) {
         if (!RoomForNewLine(TTF_FontLineSkip(font))) return Overflow(font, color);
         NewLine();
+        continue;
+      }
+      if (!HasWord(line) && !line.pieces.empty()) {
+        // Only spaces before it: the word starts the line instead.
+        line.pieces.clear();
         continue;
       }
       size_t fit = FittingPrefix(font, text, width - static_cast<float>(used));
@@ -319,14 +334,15 @@ class Layout {
   void Overflow(TTF_Font* font, SDL_Color color) {
     full_ = true;
     Line& line = lines_.back();
+    Piece ellipsis = MakePiece(kEllipsis, font, color, false);
     for (auto it = line.pieces.rbegin(); it != line.pieces.rend(); ++it) {
       if (!it->space) {
-        font = it->font;
-        color = it->color;
+        ellipsis = MakePiece(kEllipsis, it->font, it->color, false);
+        ellipsis.pixelSize = it->pixelSize;
+        ellipsis.bold = it->bold;
         break;
       }
     }
-    Piece ellipsis = MakePiece(kEllipsis, font, color, false);
     const float width = BoxWidth();
     while (!line.pieces.empty()) {
       Piece& last = line.pieces.back();
@@ -350,7 +366,10 @@ class Layout {
     for (Line& l : lines_) {
       for (Piece& p : l.pieces) {
         if (p.space || p.text.empty()) continue;
-        p.painted.reset(TTF_RenderUTF8_Blended(p.font, p.text.c_str(), p.color));
+        // Asked for again: the cache may have set a face to another size
+        // for a later piece since this one was measured.
+        TTF_Font* font = fonts_.Get(p.pixelSize, p.bold);
+        if (font) p.painted.reset(TTF_RenderUTF8_Blended(font, p.text.c_str(), p.color));
       }
     }
   }
@@ -384,6 +403,9 @@ class Layout {
   TTF_Font* base_ = nullptr;
   /// The box is full: the rest of the text is dropped.
   bool full_ = false;
+  /// The size and weight of the run being laid out.
+  int runPixelSize_ = 0;
+  bool runBold_ = false;
 };
 
 }  // namespace
