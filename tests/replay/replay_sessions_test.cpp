@@ -82,16 +82,33 @@ TEST(RecordedSession, ThePauseStopsGameTimeAndTheRunGoesOn) {
   EXPECT_GT(report["classic_run_in_progress_seconds"].get<double>(), 10.0);
 }
 
-TEST(RecordedSession, ABotSessionReplaysIntoTheSameInput) {
-  TempDir played("replay-bot"), replayed("replay-again");
-  const std::string first = played.File("bot.rec"), second = replayed.File("again.rec");
-  ProgramRun run = Nimbora(played, "--bot --seed 5 --frames 400 --record '" + first + "'");
-  ASSERT_EQ(run.exitCode, 0) << run.output;
-  run = Nimbora(replayed, "--replay '" + first + "' --record '" + second + "'");
-  ASSERT_EQ(run.exitCode, 0) << run.output;
-  const std::string a = ReadBytes(first), b = ReadBytes(second);
-  EXPECT_GT(a.size(), 1000u) << "the bot made almost no input:\n" << a;
-  EXPECT_EQ(a, b);
+TEST(RecordedSession, ABotSessionReplaysIntoTheSameInputAndReport) {
+  // The human skill draws from a stream of its own: were it drawing from the
+  // game's, the replay (which has no bot) would run a draw behind, and part
+  // from the recorded run within 50 s.
+  struct Case {
+    std::string skill;
+    int frames;
+  };
+  for (const Case& c : {Case{"perfect", 400}, Case{"human", 3000}}) {
+    const std::string& skill = c.skill;
+    SCOPED_TRACE(skill);
+    TempDir played("replay-bot-" + skill), replayed("again-" + skill);
+    const std::string first = played.File("bot.rec"), second = replayed.File("again.rec");
+    ProgramRun run = Nimbora(played, "--bot --bot-skill " + skill + " --seed 5 --frames " +
+                                         std::to_string(c.frames) + " --record '" + first +
+                                         "' --report '" + played.File("report.json") + "'");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    run = Nimbora(replayed, "--replay '" + first + "' --record '" + second + "' --report '" +
+                                replayed.File("report.json") + "'");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const std::string a = ReadBytes(first), b = ReadBytes(second);
+    EXPECT_GT(a.size(), 1000u) << "the bot made almost no input:\n" << a;
+    EXPECT_EQ(a, b);
+    const nlohmann::json report = Outcome(played.File("report.json"));
+    EXPECT_GE(report["runs_started"].get<int>(), 1);
+    EXPECT_EQ(Outcome(replayed.File("report.json")), report);
+  }
 }
 
 TEST(RecordedSession, BadReplaysAreRefusedBeforeTheFirstFrame) {
