@@ -249,7 +249,7 @@ bool HttpClient::FollowRedirect(HttpRequest& request, long status, std::string& 
   return true;
 }
 
-void HttpClient::Poll() {
+void HttpClient::PollTransport() {
   if (!multi_ || active_.empty()) return;
   int running = 0;
   curl_multi_perform(multi_, &running);
@@ -287,6 +287,7 @@ void HttpClient::Poll() {
     }
     Detach(request);
     request->Finish(status, std::move(error));
+    Answered(*request);
   }
 }
 
