@@ -209,10 +209,12 @@ int RunGame(app::CommandLine cl) {
   if (replay) {
     answerPlayer = std::make_unique<app::AnswerPlayer>(engine, std::move(replay->answers));
     so.deviceNetwork = [&answerPlayer] { return answerPlayer->MakeDeviceNetwork(); };
+    so.adAnswers = answerPlayer.get();
     httpTap = answerPlayer.get();
     connectivityTap = answerPlayer.get();
   } else if (!cl.recordFile.empty()) {
     so.deviceNetwork = [&answerRecorder] { return answerRecorder.MakeDeviceNetwork(); };
+    so.adAnswers = &answerRecorder;
     httpTap = &answerRecorder;
     connectivityTap = &answerRecorder;
   }

@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (size_t i = 0; i < r->answers.size(); ++i) {
     const app::RecordedAnswer &a = r->answers[i], &b = again->answers[i];
     if (a.kind != b.kind || a.serial != b.serial || a.ok != b.ok || a.error != b.error ||
-        a.http.path != b.http.path || a.http.status != b.http.status ||
+        a.adEnd != b.adEnd || a.http.path != b.http.path || a.http.status != b.http.status ||
         a.http.error != b.http.error || a.http.body != b.http.body ||
         a.http.reachedHost != b.http.reachedHost) {
       std::abort();

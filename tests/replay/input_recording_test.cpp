@@ -103,7 +103,15 @@ TEST(InputRecording, WrittenEventsReadBackTheSame) {
   RecordedAnswer offline = probeOk;
   offline.kind = RecordedAnswer::Kind::kNetwork;
   offline.ok = false;
-  answers.insert(answers.end(), {probeOk, probeFailed, offline});
+  RecordedAnswer adLoaded = probeOk;
+  adLoaded.kind = RecordedAnswer::Kind::kAd;
+  adLoaded.error = "secondary";
+  adLoaded.ok = false;
+  RecordedAnswer adNoFill = adLoaded;
+  adNoFill.adEnd = platform::ads::AdAnswerTap::LoadEnd::kNoFill;
+  RecordedAnswer adFailed = adLoaded;
+  adFailed.adEnd = platform::ads::AdAnswerTap::LoadEnd::kFailed;
+  answers.insert(answers.end(), {probeOk, probeFailed, offline, adLoaded, adNoFill, adFailed});
   for (const RecordedAnswer& a : answers) text += app::FormatRecordedAnswer(a);
   text += app::FormatRecordingEnd(99);
 
@@ -134,6 +142,7 @@ TEST(InputRecording, WrittenEventsReadBackTheSame) {
     EXPECT_EQ(b.http.body, a.http.body);
     EXPECT_EQ(b.ok, a.ok);
     EXPECT_EQ(b.error, a.error);
+    EXPECT_EQ(b.adEnd, a.adEnd);
   }
   ASSERT_EQ(read->events.size(), events.size());
   for (size_t i = 0; i < events.size(); ++i) {
@@ -207,6 +216,10 @@ TEST(InputRecording, DamageIsRefusedWithTheLineAndTheFault) {
       {kHeader + "3 network maybe\n", "line 9: expected \"on\" or \"off\""},
       {kHeader + "3 probe\n", "line 9: expected \"FRAME probe ok|failed REASON\""},
       {kHeader + "3 probe failed why\n", "line 9: a failed probe's reason must be"},
+      {kHeader + "3 ad primary\n", "line 9: expected \"FRAME ad NETWORK loaded|nofill|failed\""},
+      {kHeader + "3 ad primary shown\n",
+       "line 9: expected \"FRAME ad NETWORK loaded|nofill|failed\""},
+      {kHeader + "3 ad pri/mary loaded\n", "line 9: the ad network must be"},
       {kHeader + "3 http\n", "line 9: expected \"FRAME http {...}\""},
       {kHeader + "3 http [1]\n", "line 9: an http answer must be one JSON object"},
       {kHeader + "3 http {\"n\":0,\"path\":\"/\",\"status\":200,\"reached\":true,\"error\":\"\"}\n",

@@ -154,11 +154,15 @@ TEST_P(RecordedAgainstServices, ReplaysToTheSameReportWithNoServer) {
   ASSERT_TRUE(listener.listening());
   const ProgramRun replay =
       RunNimbora("--scene Main --config '" + settings + "' --data-dir '" + dir.File("replay") +
-                 "' --replay '" + rec + "' --report '" + dir.File("replay.json") + "'");
+                 "' --replay '" + rec + "' --report '" + dir.File("replay.json") + "' --record '" +
+                 dir.File("again.rec") + "'");
   ASSERT_EQ(replay.exitCode, 0) << replay.output;
   EXPECT_EQ(listener.Accepted(), 0) << "the replay connected to the services' address";
   EXPECT_EQ(Outcome(dir.File("replay.json")).dump(2), recorded.dump(2));
   EXPECT_EQ(replay.output.find("parted from"), std::string::npos) << replay.output;
+  // Recorded again, the replay is the same session: the same input, and
+  // every answer served on the frame it came on.
+  EXPECT_EQ(ReadBytes(dir.File("again.rec")), file);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sessions, RecordedAgainstServices,

@@ -4,6 +4,7 @@
 
 #include "app/replay/input_recorder.h"
 #include "engine/engine.h"
+#include "engine/log.h"
 
 namespace app {
 
@@ -32,6 +33,9 @@ AnswerPlayer::AnswerPlayer(engine::Engine& engine, std::vector<RecordedAnswer> a
         break;
       case RecordedAnswer::Kind::kNetwork:
         network_.push_back(std::move(a));
+        break;
+      case RecordedAnswer::Kind::kAd:
+        adLoads_[a.error].push_back(std::move(a));
         break;
     }
   }
@@ -64,6 +68,23 @@ bool AnswerPlayer::TakeProbeAnswer(bool& ok, std::string& error) {
   ok = probe_.front().ok;
   error = std::move(probe_.front().error);
   probe_.pop_front();
+  return true;
+}
+
+bool AnswerPlayer::LoadEndDue(const std::string& network, LoadEnd end) {
+  auto loads = adLoads_.find(network);
+  // Past the recording's end the loads are not timed any more.
+  if (loads == adLoads_.end() || loads->second.empty()) return true;
+  const RecordedAnswer& next = loads->second.front();
+  if (!Due(next)) return false;
+  if (next.adEnd != end) {
+    engine::Log::Error(
+        "replay: a {} video load ended otherwise than recorded at frame {}: the run "
+        "parted from its recording",
+        network, next.frame);
+  }
+  Served(next);
+  loads->second.pop_front();
   return true;
 }
 

@@ -2,14 +2,17 @@
 // Serves a recording's answers from outside to a replay on the frames they
 // arrived on: the HTTP client's requests are ended with the recorded replies,
 // the connectivity probe's answers and the device's network state are the
-// recorded ones, and nothing is sent or asked of the system.
+// recorded ones, a rewarded video that loaded early is held to its recorded
+// frame, and nothing is sent or asked of the system.
 #include <cstddef>
 #include <deque>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "app/replay/input_recording.h"
+#include "platform/ads/ad_answer_tap.h"
 #include "platform/connectivity/connectivity_answer_tap.h"
 #include "platform/connectivity/device_network.h"
 #include "platform/http/http_answer_tap.h"
@@ -22,7 +25,9 @@ namespace app {
 
 class InputRecorder;
 
-class AnswerPlayer final : public platform::HttpAnswerTap, public platform::ConnectivityAnswerTap {
+class AnswerPlayer final : public platform::HttpAnswerTap,
+                           public platform::ConnectivityAnswerTap,
+                           public platform::ads::AdAnswerTap {
  public:
   AnswerPlayer(engine::Engine& engine, std::vector<RecordedAnswer> answers);
 
@@ -40,6 +45,9 @@ class AnswerPlayer final : public platform::HttpAnswerTap, public platform::Conn
   void ProbeAnswered(bool, const std::string&) override {}
   bool TakeProbeAnswer(bool& ok, std::string& error) override;
 
+  bool LoadEndDue(const std::string& network, LoadEnd end) override;
+  void LoadEnded(const std::string&, LoadEnd) override {}
+
   /// The recorded device network state at the current frame.
   bool DeviceOnline();
 
@@ -56,6 +64,7 @@ class AnswerPlayer final : public platform::HttpAnswerTap, public platform::Conn
   std::deque<RecordedAnswer> http_;
   std::deque<RecordedAnswer> probe_;
   std::vector<RecordedAnswer> network_;
+  std::map<std::string, std::deque<RecordedAnswer>, std::less<>> adLoads_;
   size_t networkAt_ = 0;
   bool online_ = false;
   InputRecorder* echo_ = nullptr;

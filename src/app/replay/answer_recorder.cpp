@@ -50,6 +50,15 @@ void AnswerRecorder::ProbeAnswered(bool ok, const std::string& error) {
   recorder_->WriteAnswer(std::move(a));
 }
 
+void AnswerRecorder::LoadEnded(const std::string& network, LoadEnd end) {
+  if (!recorder_) return;
+  RecordedAnswer a;
+  a.kind = RecordedAnswer::Kind::kAd;
+  a.error = network;
+  a.adEnd = end;
+  recorder_->WriteAnswer(std::move(a));
+}
+
 void AnswerRecorder::DeviceAnswered(bool online) {
   if (!recorder_ || !recorder_->recording() || lastOnline_ == online) return;
   lastOnline_ = online;

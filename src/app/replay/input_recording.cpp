@@ -225,6 +225,17 @@ platform::HttpAnswer HttpAnswerOf(std::string_view json, uint64_t& serial) {
   return a;
 }
 
+/// A name of letters, digits and "._-" (a build, a scene, a fingerprint).
+std::string Name(std::string_view word, const char* what) {
+  if (word.size() > 64 ||
+      word.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789._-") !=
+          std::string_view::npos) {
+    throw LineError{fmt::format("{} must be up to 64 letters, digits, '.', '_' or '-', not \"{}\"",
+                                what, Shown(word))};
+  }
+  return std::string(word);
+}
+
 struct Line {
   bool isEnd = false;
   bool isAnswer = false;
@@ -318,6 +329,21 @@ Line EventLine(std::string_view line, int64_t lastFrame) {
     out.isAnswer = true;
     out.answer.kind = RecordedAnswer::Kind::kNetwork;
     out.answer.ok = Choice(words[2], "on", "off");
+  } else if (kind == "ad") {
+    ExpectCount(words, 4, "FRAME ad NETWORK loaded|nofill|failed");
+    out.isAnswer = true;
+    out.answer.kind = RecordedAnswer::Kind::kAd;
+    out.answer.error = Name(words[2], "the ad network");
+    using End = platform::ads::AdAnswerTap::LoadEnd;
+    if (words[3] == "loaded") {
+      out.answer.adEnd = End::kLoaded;
+    } else if (words[3] == "nofill") {
+      out.answer.adEnd = End::kNoFill;
+    } else if (words[3] == "failed") {
+      out.answer.adEnd = End::kFailed;
+    } else {
+      throw LineError{"expected \"FRAME ad NETWORK loaded|nofill|failed\""};
+    }
   } else if (kind == "end") {
     ExpectCount(words, 2, "FRAME end");
     out.isEnd = true;
@@ -325,17 +351,6 @@ Line EventLine(std::string_view line, int64_t lastFrame) {
     throw LineError{fmt::format("unknown event \"{}\"", Shown(kind))};
   }
   return out;
-}
-
-/// A name of letters, digits and "._-" (a build, a scene, a fingerprint).
-std::string Name(std::string_view word, const char* what) {
-  if (word.size() > 64 ||
-      word.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789._-") !=
-          std::string_view::npos) {
-    throw LineError{fmt::format("{} must be up to 64 letters, digits, '.', '_' or '-', not \"{}\"",
-                                what, Shown(word))};
-  }
-  return std::string(word);
 }
 
 constexpr int kHeaderLines = 8;
@@ -544,6 +559,13 @@ std::string FormatRecordedAnswer(const RecordedAnswer& a) {
   switch (a.kind) {
     case Kind::kNetwork:
       return fmt::format("{} network {}\n", a.frame, a.ok ? "on" : "off");
+    case Kind::kAd: {
+      using End = platform::ads::AdAnswerTap::LoadEnd;
+      return fmt::format("{} ad {} {}\n", a.frame, a.error,
+                         a.adEnd == End::kLoaded   ? "loaded"
+                         : a.adEnd == End::kNoFill ? "nofill"
+                                                   : "failed");
+    }
     case Kind::kProbe:
       return a.ok ? fmt::format("{} probe ok\n", a.frame)
                   : fmt::format("{} probe failed {}\n", a.frame, text(a.error));

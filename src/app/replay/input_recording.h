@@ -38,6 +38,7 @@
 //   96 probe failed "Couldn't connect to server"
 //   97 http {"n":4,"path":"/ads/v1/fill","status":200,"reached":true,"error":"","body":"{...}"}
 //   98 http {"n":5,"path":"/a.png","status":200,"reached":true,"error":"","body64":"iVBORw0..."}
+//   99 ad primary loaded
 //   3600 end
 //
 // The eight header lines come first, in that order. "build" is the game's
@@ -63,7 +64,8 @@
 // platform/http/http_answer_tap.h): its path, status, whether the host was
 // reached, the error the game saw and the body, as "body" when it is UTF-8
 // text and as "body64" (base64) otherwise. "network" is the device's network
-// state, written when it changes.
+// state, written when it changes. "ad NETWORK loaded|nofill|failed" is the
+// frame a rewarded-video load ended on (see platform/ads/ad_answer_tap.h).
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -71,6 +73,7 @@
 #include <vector>
 
 #include "engine/math.h"
+#include "platform/ads/ad_answer_tap.h"
 #include "platform/http/http_answer_tap.h"
 
 namespace app {
@@ -104,7 +107,7 @@ struct RecordedEvent {
 
 /// An answer from outside the game, with the frame it arrived on.
 struct RecordedAnswer {
-  enum class Kind { kHttp, kProbe, kNetwork };
+  enum class Kind { kHttp, kProbe, kNetwork, kAd };
   int64_t frame = 1;
   Kind kind = Kind::kHttp;
   /// kHttp: the client's request number.
@@ -113,8 +116,10 @@ struct RecordedAnswer {
   /// kProbe: the probe address answered with success; kNetwork: the device
   /// has a network.
   bool ok = false;
-  /// kProbe: why it failed.
+  /// kProbe: why it failed; kAd: the ad network.
   std::string error;
+  /// kAd: how the load ended.
+  platform::ads::AdAnswerTap::LoadEnd adEnd = platform::ads::AdAnswerTap::LoadEnd::kLoaded;
 };
 
 struct InputRecording {
