@@ -240,6 +240,25 @@ int RunGame(app::CommandLine cl) {
       return false;
     });
   }
+  // Recording starts before the scene is built, so every answer the game
+  // asks for is in the file.
+  app::InputRecorder recorder(engine, services->input());
+  if (!cl.recordFile.empty()) {
+    app::InputRecording start;
+    start.seed = cl.seed;
+    start.scene = cl.scene;
+    start.autostart = cl.autostart;
+    start.settings = SettingsFingerprint(configPath);
+    std::string recordError;
+    if (!recorder.Start(cl.recordFile, std::move(start), recordError)) {
+      std::cerr << "nimbora: " << recordError << "\n";
+      return 1;
+    }
+    answerRecorder.Attach(recorder);
+    // A replay that records writes the answers it serves: the same session
+    // again.
+    if (answerPlayer) answerPlayer->Echo(recorder);
+  }
   scenes::RegisterGameScenes(engine, *services);
   engine.scenes.LoadScene(cl.scene);
 
@@ -259,23 +278,6 @@ int RunGame(app::CommandLine cl) {
     bo.wallet = app::BotWallet::FromEnvironment();
     bot = std::make_unique<app::AutoplayBot>(services->input(), scenes::CurrentMainSceneRefs, bo);
     engine.AddSystem(bot.get());
-  }
-  app::InputRecorder recorder(engine, services->input());
-  if (!cl.recordFile.empty()) {
-    app::InputRecording start;
-    start.seed = cl.seed;
-    start.scene = cl.scene;
-    start.autostart = cl.autostart;
-    start.settings = SettingsFingerprint(configPath);
-    std::string recordError;
-    if (!recorder.Start(cl.recordFile, std::move(start), recordError)) {
-      std::cerr << "nimbora: " << recordError << "\n";
-      return 1;
-    }
-    answerRecorder.Attach(recorder);
-    // A replay that records writes the answers it serves: the same session
-    // again.
-    if (answerPlayer) answerPlayer->Echo(recorder);
   }
   std::unique_ptr<app::InputReplayer> replayer;
   if (replay) {

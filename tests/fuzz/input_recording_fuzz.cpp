@@ -12,10 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (error.rfind("line ", 0) != 0) std::abort();
     return 0;
   }
-  std::string text = app::FormatRecordingHeader(*r);
-  for (const app::RecordedEvent& e : r->events) text += app::FormatRecordedEvent(e);
-  for (const app::RecordedAnswer& a : r->answers) text += app::FormatRecordedAnswer(a);
-  if (r->endFrame) text += app::FormatRecordingEnd(*r->endFrame);
+  const std::string text = app::FormatRecording(*r);
   std::optional<app::InputRecording> again = app::ParseInputRecording(text, error);
   if (!again || again->events.size() != r->events.size() || again->seed != r->seed ||
       again->wallClockStart != r->wallClockStart || again->endFrame != r->endFrame ||

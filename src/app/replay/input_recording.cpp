@@ -592,6 +592,20 @@ std::string FormatRecordingEnd(int64_t frames) {
   return fmt::format("{} end\n", frames);
 }
 
+std::string FormatRecording(const InputRecording& r) {
+  std::string text = FormatRecordingHeader(r);
+  size_t answer = 0;
+  for (const RecordedEvent& e : r.events) {
+    for (; answer < r.answers.size() && r.answers[answer].frame < e.frame; ++answer) {
+      text += FormatRecordedAnswer(r.answers[answer]);
+    }
+    text += FormatRecordedEvent(e);
+  }
+  for (; answer < r.answers.size(); ++answer) text += FormatRecordedAnswer(r.answers[answer]);
+  if (r.endFrame) text += FormatRecordingEnd(*r.endFrame);
+  return text;
+}
+
 std::string DeploymentSettingsFingerprint(std::string_view json) {
   const nlohmann::json value = nlohmann::json::parse(json, nullptr, false);
   const uint64_t h = value.is_discarded() ? Fnv1a(json) : Fnv1a(value.dump());

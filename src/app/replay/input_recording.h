@@ -66,6 +66,8 @@
 // text and as "body64" (base64) otherwise. "network" is the device's network
 // state, written when it changes. "ad NETWORK loaded|nofill|failed" is the
 // frame a rewarded-video load ended on (see platform/ads/ad_answer_tap.h).
+// A replay run past the recording's end sends nothing either: requests made
+// there stay unanswered.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -168,6 +170,9 @@ std::string FormatRecordedEvent(const RecordedEvent& event);
 /// One answer as its line (with the newline).
 std::string FormatRecordedAnswer(const RecordedAnswer& answer);
 std::string FormatRecordingEnd(int64_t frames);
+/// The whole recording as its file: the header, the events and answers in
+/// frame order (events first within a frame), and the end line if it has one.
+std::string FormatRecording(const InputRecording& recording);
 
 /// Sixteen hex digits naming the deployment settings file `json`: its JSON
 /// value, so spacing and key order do not count; the bytes when it is not
