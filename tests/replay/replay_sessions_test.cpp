@@ -86,6 +86,26 @@ TEST(RecordedSession, ABotSessionReplaysIntoTheSameInputAndReport) {
   }
 }
 
+TEST(RecordedSession, TheSceneAndTheAutostartComeFromTheRecording) {
+  // A session that opened on the game scene and started a run from its home
+  // button, with no input at all: the replay, given neither flag, must do the
+  // same.
+  TempDir dir("replay-autostart");
+  const std::string config = "--config '" + kSessions + "offline.json' --data-dir '";
+  ProgramRun run =
+      replay_test::RunNimbora(config + dir.File("live") +
+                              "' --scene Main --autostart classic --seed 8 --frames "
+                              "240 --record '" +
+                              dir.File("live.rec") + "' --report '" + dir.File("live.json") + "'");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  run = replay_test::RunNimbora(config + dir.File("again") + "' --replay '" + dir.File("live.rec") +
+                                "' --report '" + dir.File("again.json") + "'");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  const nlohmann::json live = Outcome(dir.File("live.json"));
+  EXPECT_EQ(live["runs_started"], 1);
+  EXPECT_EQ(Outcome(dir.File("again.json")), live);
+}
+
 TEST(RecordedSession, BadReplaysAreRefusedBeforeTheFirstFrame) {
   TempDir dir("replay-refused");
   // A good header for the sessions' settings, taken from a checked-in session.
