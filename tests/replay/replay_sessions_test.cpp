@@ -3,6 +3,7 @@
 // into the very same input. When a change to the game legitimately changes a
 // session's run, scripts/record-replays records the sessions and reports anew.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <nlohmann/json.hpp>
 #include <string>
@@ -104,6 +105,19 @@ TEST(RecordedSession, TheSceneAndTheAutostartComeFromTheRecording) {
   const nlohmann::json live = Outcome(dir.File("live.json"));
   EXPECT_EQ(live["runs_started"], 1);
   EXPECT_EQ(Outcome(dir.File("again.json")), live);
+}
+
+TEST(RecordedSession, ARecordingIsTheOwnersAloneEvenOverAnOpenFile) {
+  TempDir dir("replay-mode");
+  const std::string path = dir.File("session.rec");
+  testing_support::WriteBytes(path, "an older file anyone could read\n");
+  ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
+  const ProgramRun run = Nimbora(dir, "--frames 2 --record '" + path + "'");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  struct stat st {};
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  EXPECT_EQ(ReadBytes(path).rfind("nimbora-input-recording 2\n", 0), 0u);
 }
 
 TEST(RecordedSession, BadReplaysAreRefusedBeforeTheFirstFrame) {
