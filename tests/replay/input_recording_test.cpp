@@ -276,6 +276,28 @@ TEST(InputRecording, AnEndlessOrHugeFileGivesOneShortLine) {
   }
 }
 
+TEST(InputRecording, TooManyEventsOrAnswersAreRefused) {
+  struct Case {
+    std::string line;
+    size_t cap;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"1 key 27\n", InputRecording::kMaxEvents, "more than 2000000 input events"},
+      {"1 probe ok\n", InputRecording::kMaxAnswers, "more than 200000 outside answers"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    std::string text = kHeader;
+    text.reserve(text.size() + (c.cap + 1) * c.line.size());
+    for (size_t i = 0; i <= c.cap; ++i) text += c.line;
+    // Refused at the first line past the cap, and not before.
+    std::string error;
+    EXPECT_FALSE(app::ParseInputRecording(text, error));
+    EXPECT_EQ(error, "line " + std::to_string(c.cap + 9) + ": " + c.error);
+  }
+}
+
 TEST(InputRecording, RepliesKeepNoCredential) {
   struct Case {
     std::string body;

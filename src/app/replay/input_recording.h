@@ -131,7 +131,7 @@ struct InputRecording {
   /// A file larger than this is refused before it is parsed.
   static constexpr size_t kMaxFileBytes = size_t{256} << 20;
   /// Input event lines (an hour of steady dragging is about 220 000).
-  static constexpr size_t kMaxEvents = 4'000'000;
+  static constexpr size_t kMaxEvents = 2'000'000;
   /// Outside answers.
   static constexpr size_t kMaxAnswers = 200'000;
 
