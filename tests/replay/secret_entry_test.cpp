@@ -156,6 +156,13 @@ void Play(Game& game, bool live) {
     game.input().InjectKey('h');
     game.input().InjectText(kPassword);
   }
+  game.Frames(2);
+  if (live) {
+    // A typo put right: the replay, which typed one "0", must keep it.
+    game.input().InjectText("x");
+    game.input().InjectKey(engine::Key::kBackspace);
+    game.input().InjectKey(engine::Key::kBackspace);
+  }
   game.Frames(3);
 }
 
@@ -174,7 +181,8 @@ TEST(SecretEntry, TheFileHoldsNoSecretAndTheReplayEntersZeros) {
     game.Finish();
   }
   EXPECT_EQ(livePin, "731") << "the live entry reached the panel";
-  EXPECT_EQ(livePassword, kPassword) << "Tab moved to the password field";
+  EXPECT_EQ(livePassword, std::string(kPassword).substr(0, std::string(kPassword).size() - 1))
+      << "Tab moved to the password field";
 
   const std::string file = ReadBytes(recorded);
   EXPECT_EQ(file.find(kPassword), std::string::npos) << file;
@@ -193,8 +201,9 @@ TEST(SecretEntry, TheFileHoldsNoSecretAndTheReplayEntersZeros) {
   };
   EXPECT_EQ(count(" secret down\n"), 1);
   EXPECT_EQ(count(" secret up\n"), 1);
-  EXPECT_EQ(count(" secret key\n"), 3);
-  EXPECT_EQ(count(" secret text\n"), 2);
+  EXPECT_EQ(count(" secret key\n"), 5);
+  EXPECT_EQ(count(" secret text\n"), 3);
+  EXPECT_EQ(count(" key 8\n"), 0) << "an erase in the password field";
   EXPECT_EQ(count(" move "), 0) << file;
 
   std::string error;
@@ -207,7 +216,9 @@ TEST(SecretEntry, TheFileHoldsNoSecretAndTheReplayEntersZeros) {
     game.Replay(std::move(*recording));
     Play(game, false);
     EXPECT_EQ(game.wallet().pinField->text(), "000") << "a digit for each one entered";
-    EXPECT_EQ(game.wallet().password->text(), "0") << "something typed, not the password";
+    // A 0 for each piece typed, none taken off: something, never the password
+    // and never emptied by the erasures.
+    EXPECT_EQ(game.wallet().password->text(), "00");
     EXPECT_EQ(game.wallet().email->text(), "player@example.test");
     game.Finish();
   }

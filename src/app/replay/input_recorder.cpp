@@ -165,9 +165,14 @@ void InputRecorder::OnPointer(Pointer phase, engine::Vec2 screenPx) {
 void InputRecorder::OnKey(int key) {
   RecordedEvent e;
   // A character key while a secret is taken could be part of it; keys that
-  // move between fields, send, erase or go back are kept as they are.
+  // move between fields, send or go back are kept as they are. An erase in a
+  // password field is a secret key too: the replay types one "0" for each
+  // piece of typed text, so erasing as many characters as were typed could
+  // empty the field and refuse a sign-in the recorded run sent. (On the PIN
+  // panel each digit is replayed as one, and an erase stays an erase.)
   const bool character = key >= engine::Key::kSpace && key < engine::Key::kDelete;
-  if (character && TakingSecret()) {
+  const bool erase = key == engine::Key::kBackspace || key == engine::Key::kDelete;
+  if ((character && TakingSecret()) || (erase && SecretFieldFocused())) {
     e.kind = RecordedEvent::Kind::kSecretKey;
   } else {
     e.kind = RecordedEvent::Kind::kKey;
