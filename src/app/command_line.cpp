@@ -220,6 +220,8 @@ ParseResult ParseCommandLine(int argc, char** argv) {
       cl.readyFd = ParseWhole<int>("--ready-fd", readyFdText, 0, INT_MAX);
     }
     cl.seedGiven = cli.count("--seed") > 0;
+    cl.sceneGiven = cli.count("--scene") > 0;
+    cl.autostartGiven = cli.count("--autostart") > 0;
     cl.seed = cl.seedGiven ? ParseWhole<uint64_t>("--seed", seedText, 0,
                                                   std::numeric_limits<uint64_t>::max())
                            : EntropySeed();

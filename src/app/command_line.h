@@ -26,9 +26,11 @@ struct CommandLine {
   /// The scene to open: "Splash" (then the game), "Main" (the game at once)
   /// or "Gallery" (development).
   std::string scene = "Splash";
+  bool sceneGiven = false;
   /// Development: start a run as the home buttons would, "classic" or
   /// "challenge"; empty opens at home.
   std::string autostart;
+  bool autostartGiven = false;
   bool bot = false;
   /// What the bot plays: "classic", "challenge" or "alternate".
   std::string botMode = "classic";
@@ -43,7 +45,8 @@ struct CommandLine {
   /// Record every input event with its frame into this file.
   std::string recordFile;
   /// Play a recorded session back (headless; the recording's seed unless
-  /// --seed is given, and its frames unless --frames is).
+  /// --seed is given, and its frames unless --frames is; its scene and
+  /// autostart, which --scene and --autostart may only repeat).
   std::string replayFile;
   /// Every minute of game time, a line of frames, memory and frame cost here.
   std::string vitalsFile;

@@ -7,15 +7,19 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <sstream>
 
 #include "app/bot/autoplay_bot.h"
 #include "app/bot/bot_mode.h"
 #include "app/bot/bot_skill.h"
 #include "app/command_line.h"
 #include "app/frame_loop.h"
+#include "app/replay/answer_player.h"
+#include "app/replay/answer_recorder.h"
 #include "app/replay/input_recorder.h"
 #include "app/replay/input_recording.h"
 #include "app/replay/input_replayer.h"
@@ -30,6 +34,8 @@
 #include "engine/render/button.h"
 #include "engine/resources.h"
 #include "platform/config/deployment_settings_loader.h"
+#include "platform/connectivity/connectivity.h"
+#include "platform/http/http_client.h"
 #include "platform/opener/desktop_opener.h"
 #include "scenes/main/main_scene_refs.h"
 #include "scenes/scene_registry.h"
@@ -91,9 +97,21 @@ void SayReady(int fd) {
   close(fd);
 }
 
+/// The fingerprint of the deployment settings file at `path`; empty when it
+/// cannot be read (loading it then says why).
+std::string SettingsFingerprint(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return {};
+  std::ostringstream text;
+  text << in.rdbuf();
+  return app::DeploymentSettingsFingerprint(text.str());
+}
+
 /// Reads --replay's file and takes from it what the flags leave open: the
-/// seed and the number of frames.
-bool LoadReplay(app::CommandLine& cl, std::optional<app::InputRecording>& replay) {
+/// seed, the scene, the autostart and the number of frames. A recording made
+/// with other settings, or flags that contradict it, are refused.
+bool LoadReplay(app::CommandLine& cl, const std::string& configPath,
+                std::optional<app::InputRecording>& replay) {
   if (cl.replayFile.empty()) return true;
   std::string error;
   replay = app::LoadInputRecording(cl.replayFile, error);
@@ -101,6 +119,23 @@ bool LoadReplay(app::CommandLine& cl, std::optional<app::InputRecording>& replay
     std::cerr << "nimbora: " << error << "\n";
     return false;
   }
+  const std::string settings = SettingsFingerprint(configPath);
+  if (!settings.empty() && settings != replay->settings) {
+    std::cerr << "nimbora: the input recording " << cl.replayFile
+              << " was made with other deployment settings than " << configPath
+              << ": give the --config it was recorded with\n";
+    return false;
+  }
+  const std::string recordedAutostart = replay->autostart.empty() ? "none" : replay->autostart;
+  if ((cl.sceneGiven && cl.scene != replay->scene) ||
+      (cl.autostartGiven && cl.autostart != replay->autostart)) {
+    std::cerr << "nimbora: the input recording " << cl.replayFile << " was made with --scene "
+              << replay->scene << " and autostart " << recordedAutostart
+              << ": leave the flags out or give the same\n";
+    return false;
+  }
+  cl.scene = replay->scene;
+  cl.autostart = replay->autostart;
   if (!cl.seedGiven) cl.seed = replay->seed;
   if (cl.frames == 0) {
     if (!replay->endFrame || *replay->endFrame < 1) {
@@ -116,15 +151,15 @@ bool LoadReplay(app::CommandLine& cl, std::optional<app::InputRecording>& replay
 /// Everything between the flags and SDL's shutdown; the services it makes are
 /// gone when it returns.
 int RunGame(app::CommandLine cl) {
+  std::string configPath = cl.configFile.empty() ? DefaultConfigPath() : cl.configFile;
   std::optional<app::InputRecording> replay;
-  if (!LoadReplay(cl, replay)) return 2;
+  if (!LoadReplay(cl, configPath, replay)) return 2;
   if (cl.headless) {
     // No display is needed or wanted; keep anything the caller chose.
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
   }
 
-  std::string configPath = cl.configFile.empty() ? DefaultConfigPath() : cl.configFile;
   scenes::GameServicesOptions so;
   std::string configError;
   if (!platform::LoadDeploymentSettings(configPath, so.deployment, configError)) {
@@ -181,12 +216,32 @@ int RunGame(app::CommandLine cl) {
 
   so.headless = cl.headless;
   so.dataDir = cl.dataDir;
+  // Every answer from outside passes the recorder, or comes from the
+  // recording in a replay, which sends nothing.
+  app::AnswerRecorder answerRecorder;
+  std::unique_ptr<app::AnswerPlayer> answerPlayer;
+  platform::HttpAnswerTap* httpTap = nullptr;
+  platform::ConnectivityAnswerTap* connectivityTap = nullptr;
+  if (replay) {
+    answerPlayer = std::make_unique<app::AnswerPlayer>(engine, std::move(replay->answers));
+    so.deviceNetwork = [&answerPlayer] { return answerPlayer->MakeDeviceNetwork(); };
+    so.adAnswers = answerPlayer.get();
+    httpTap = answerPlayer.get();
+    connectivityTap = answerPlayer.get();
+  } else if (!cl.recordFile.empty()) {
+    so.deviceNetwork = [&answerRecorder] { return answerRecorder.MakeDeviceNetwork(); };
+    so.adAnswers = &answerRecorder;
+    httpTap = &answerRecorder;
+    connectivityTap = &answerRecorder;
+  }
   std::string error;
   std::unique_ptr<scenes::GameServices> services = scenes::GameServices::Create(engine, so, &error);
   if (!services) {
     std::cerr << "nimbora: " << error << "\n";
     return 1;
   }
+  services->http().SetAnswerTap(httpTap);
+  services->connectivity().SetAnswerTap(connectivityTap);
   // Pages and documents open in the system's browser or viewer; a headless
   // run has none, and says so instead.
   if (cl.headless) {
@@ -209,6 +264,25 @@ int RunGame(app::CommandLine cl) {
       return false;
     });
   }
+  // Recording starts before the scene is built, so every answer the game
+  // asks for is in the file.
+  app::InputRecorder recorder(engine, services->input());
+  if (!cl.recordFile.empty()) {
+    app::InputRecording start;
+    start.seed = cl.seed;
+    start.scene = cl.scene;
+    start.autostart = cl.autostart;
+    start.settings = SettingsFingerprint(configPath);
+    std::string recordError;
+    if (!recorder.Start(cl.recordFile, std::move(start), recordError)) {
+      std::cerr << "nimbora: " << recordError << "\n";
+      return 1;
+    }
+    answerRecorder.Attach(recorder);
+    // A replay that records writes the answers it serves: the same session
+    // again.
+    if (answerPlayer) answerPlayer->Echo(recorder);
+  }
   scenes::RegisterGameScenes(engine, *services);
   engine.scenes.LoadScene(cl.scene);
 
@@ -228,14 +302,6 @@ int RunGame(app::CommandLine cl) {
     bo.wallet = app::BotWallet::FromEnvironment();
     bot = std::make_unique<app::AutoplayBot>(services->input(), scenes::CurrentMainSceneRefs, bo);
     engine.AddSystem(bot.get());
-  }
-  app::InputRecorder recorder(engine, services->input());
-  if (!cl.recordFile.empty()) {
-    std::string recordError;
-    if (!recorder.Start(cl.recordFile, cl.seed, recordError)) {
-      std::cerr << "nimbora: " << recordError << "\n";
-      return 1;
-    }
   }
   std::unique_ptr<app::InputReplayer> replayer;
   if (replay) {
@@ -266,6 +332,13 @@ int RunGame(app::CommandLine cl) {
   // A quit during an exchange waits for its answer, so stars the service
   // has been paid for are stored before the process ends.
   services->exchanges().FinishInFlight();
+  if (answerPlayer && answerPlayer->unserved() > 0 && replay->endFrame &&
+      cl.frames >= *replay->endFrame) {
+    engine::Log::Error(
+        "replay: {} recorded answers from outside were never asked for: the run parted from "
+        "its recording",
+        answerPlayer->unserved());
+  }
   // The report reads the stored best score and level: write it while the
   // settings are still open.
   if (!cl.reportFile.empty()) {

@@ -4,6 +4,7 @@ namespace engine {
 
 // PCG32 (XSH RR): small, fast and with a sequence defined by these lines only.
 void Random::Seed(uint64_t seed) {
+  seed_ = seed;
   state_ = 0;
   inc_ = (seed << 1u) | 1u;
   NextU32();

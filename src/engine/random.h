@@ -11,6 +11,9 @@ class Random {
   explicit Random(uint64_t seed = 1) { Seed(seed); }
 
   void Seed(uint64_t seed);
+  /// The seed last given: streams of their own (the bot's) are derived from
+  /// it without drawing from this one.
+  uint64_t seed() const { return seed_; }
 
   /// A uniformly drawn integer in [minInclusive, maxExclusive); returns
   /// `minInclusive` when the range is empty.
@@ -22,6 +25,7 @@ class Random {
   uint32_t NextU32();
 
  private:
+  uint64_t seed_ = 1;
   uint64_t state_ = 0;
   uint64_t inc_ = 0;
 };

@@ -145,6 +145,7 @@ bool GameServices::Init(const GameServicesOptions& options, std::string* error) 
   engine::InputSystem* input = input_.get();
   adContext_->applicationPaused = [input](bool paused) { input->SetApplicationPaused(paused); };
   adContext_->openUrl = [this](const std::string& url) { engine_.app.OpenURL(url); };
+  adContext_->answers = options.adAnswers;
   rewardedVideo_ = std::make_unique<platform::ads::RewardBasedVideoAd>(*adContext_);
   engine_.AddSystem(rewardedVideo_.get());
   secondaryAds_ = std::make_unique<platform::ads::SecondaryAds>(

@@ -36,6 +36,7 @@ class SettingsFileRetry;
 class SettingsStore;
 class Vibrator;
 namespace ads {
+class AdAnswerTap;
 struct AdNetworkContext;
 class RewardBasedVideoAd;
 class SecondaryAds;
@@ -70,6 +71,9 @@ struct GameServicesOptions {
   /// Makes the device's own network state; unset: the system's (tests stand
   /// in a device that has no network, which this machine cannot be made).
   std::function<std::unique_ptr<platform::DeviceNetwork>()> deviceNetwork;
+  /// Where the ad networks' load ends pass for a recording or a replay; not
+  /// owned, must outlive the services.
+  platform::ads::AdAnswerTap* adAnswers = nullptr;
 };
 
 /// Reads the obstacle group templates the game is installed with. A damaged

@@ -1,5 +1,5 @@
-// An input recording of any content is read or refused with its line; what
-// is read, written out again, reads back as the same session.
+// A recording of any content is read or refused with its line; what is read,
+// written out again, reads back as the same session, answers included.
 #include <cstdlib>
 
 #include "app/replay/input_recording.h"
@@ -12,13 +12,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (error.rfind("line ", 0) != 0) std::abort();
     return 0;
   }
-  std::string text = app::FormatRecordingHeader(*r);
-  for (const app::RecordedEvent& e : r->events) text += app::FormatRecordedEvent(e);
-  if (r->endFrame) text += app::FormatRecordingEnd(*r->endFrame);
+  const std::string text = app::FormatRecording(*r);
   std::optional<app::InputRecording> again = app::ParseInputRecording(text, error);
   if (!again || again->events.size() != r->events.size() || again->seed != r->seed ||
-      again->wallClockStart != r->wallClockStart || again->endFrame != r->endFrame) {
+      again->wallClockStart != r->wallClockStart || again->endFrame != r->endFrame ||
+      again->scene != r->scene || again->autostart != r->autostart ||
+      again->settings != r->settings || again->answers.size() != r->answers.size()) {
     std::abort();
+  }
+  for (size_t i = 0; i < r->answers.size(); ++i) {
+    const app::RecordedAnswer &a = r->answers[i], &b = again->answers[i];
+    if (a.kind != b.kind || a.serial != b.serial || a.ok != b.ok || a.error != b.error ||
+        a.adEnd != b.adEnd || a.http.path != b.http.path || a.http.status != b.http.status ||
+        a.http.error != b.http.error || a.http.body != b.http.body ||
+        a.http.reachedHost != b.http.reachedHost) {
+      std::abort();
+    }
   }
   for (size_t i = 0; i < r->events.size(); ++i) {
     const app::RecordedEvent &a = r->events[i], &b = again->events[i];

@@ -30,6 +30,16 @@ constexpr float kScreenMargin = 2.0f;
 // Where the shield waits while the continue-mode bot lets the rocket be hit.
 constexpr engine::Vec2 kRestingShield{-4.0f, 3.0f};
 
+/// The human skill's own seed, made from the run's seed without drawing from
+/// the game's generator: a replay, which has no bot, then takes the same draws
+/// as the recorded run. SplitMix64's finaliser over the seed and a fixed salt.
+uint64_t BotSeed(uint64_t runSeed) {
+  uint64_t z = runSeed + 0x9e3779b97f4a7c15ULL * 0x626f74ULL;
+  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+  z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+  return z ^ (z >> 31);
+}
+
 }  // namespace
 
 AutoplayBot::AutoplayBot(engine::InputSystem& input, RefsProvider refs, BotOptions options)
@@ -60,7 +70,7 @@ void AutoplayBot::PollEvents(engine::Engine& engine) {
   ++frame_;
   now_ = engine.time.unscaledTime;
   dt_ = engine.time.unscaledDeltaTime;
-  if (human_ && !human_->seeded()) human_->Seed(engine.random.NextU32());
+  if (human_ && !human_->seeded()) human_->Seed(BotSeed(engine.random.seed()));
   const scenes::MainSceneRefs* refs = refs_ ? refs_() : nullptr;
   if (tapHeld_) {
     // Second half of a tap: the release at the same spot makes the click.

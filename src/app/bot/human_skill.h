@@ -14,8 +14,8 @@
 //   second, aims with a wobble, and takes a moment to grip again after
 //   lifting off the screen's edge.
 //
-// Every draw comes from its own generator, seeded once from the engine's, so
-// a seed replays the same play.
+// Every draw comes from its own generator, seeded once from the run's seed
+// (never drawing from the game's), so a seed replays the same play.
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -48,8 +48,8 @@ class HumanSkill {
 
   const HumanSkillOptions& options() const { return options_; }
 
-  /// Seeds the skill's own draws; the bot calls it once with a draw of the
-  /// engine's generator.
+  /// Seeds the skill's own draws; the bot calls it once with a seed made from
+  /// the run's seed.
   void Seed(uint64_t seed);
   bool seeded() const { return seeded_; }
 

@@ -2,7 +2,12 @@
 
 #include <utility>
 
+#include "engine/game_object.h"
 #include "engine/input/input_system.h"
+#include "engine/log.h"
+#include "engine/rect_transform.h"
+#include "engine/render/button.h"
+#include "scenes/main/main_scene_refs.h"
 
 namespace app {
 
@@ -13,6 +18,10 @@ using Kind = RecordedEvent::Kind;
 bool IsBackground(const RecordedEvent& e) {
   return e.kind == Kind::kBackground;
 }
+
+/// What stands in for a secret: the digit 0, typed, keyed or tapped.
+constexpr char kStandIn[] = "0";
+constexpr int kStandInKey = '0';
 
 }  // namespace
 
@@ -71,7 +80,38 @@ void InputReplayer::Play(const RecordedEvent& e) {
     case Kind::kScreen:
       recordedScreen_ = engine::Viewport::Fit(static_cast<int>(e.at.x), static_cast<int>(e.at.y));
       return;
+    case Kind::kSecretText:
+      input_.InjectText(kStandIn);
+      return;
+    case Kind::kSecretKey:
+      input_.InjectKey(kStandInKey);
+      return;
+    case Kind::kSecretDown:
+    case Kind::kSecretUp: {
+      engine::Vec2 at;
+      if (!KeypadZero(at)) {
+        engine::Log::Error("replay: a press on the PIN keypad at frame {}, and no keypad is shown",
+                           e.frame);
+        return;
+      }
+      if (e.kind == Kind::kSecretDown) {
+        input_.InjectPointerDown(at);
+      } else {
+        input_.InjectPointerUp(at);
+      }
+      return;
+    }
   }
+}
+
+bool InputReplayer::KeypadZero(engine::Vec2& screenPx) const {
+  const scenes::MainSceneRefs* refs = scenes::CurrentMainSceneRefs();
+  engine::Button* zero = refs ? refs->wallet.digits[0] : nullptr;
+  if (!zero || !zero->gameObject().activeInHierarchy()) return false;
+  auto* rect = zero->gameObject().GetComponent<engine::RectTransform>();
+  if (!rect) return false;
+  screenPx = input_.viewport().CanvasToScreen(rect->WorldRect().center());
+  return true;
 }
 
 }  // namespace app

@@ -11,6 +11,8 @@
 //
 // Positions are converted through the canvas when the recording's screen
 // differs from the viewport's; on the same screen they are used as recorded.
+// A secret entered in the recorded session is entered as the digit 0: typed
+// into the focused field, pressed as a key, or tapped on the PIN keypad's 0.
 #include <cstddef>
 
 #include "app/replay/input_recording.h"
@@ -42,6 +44,9 @@ class InputReplayer final : public engine::EngineSystem {
   void Advance(int64_t frame);
   void Play(const RecordedEvent& event);
   engine::Vec2 ToScreen(engine::Vec2 recorded) const;
+  /// The middle of the PIN keypad's 0 in screen pixels; false when the
+  /// keypad is not shown.
+  bool KeypadZero(engine::Vec2& screenPx) const;
 
   engine::InputSystem& input_;
   InputRecording recording_;

@@ -16,6 +16,8 @@ class HttpClient;
 
 namespace platform::ads {
 
+class AdAnswerTap;
+
 struct AdNetworkContext {
   engine::Engine* engine = nullptr;
   HttpClient* http = nullptr;
@@ -26,6 +28,9 @@ struct AdNetworkContext {
   std::function<void(bool paused)> applicationPaused;
   /// Opens an advertiser's page outside the game.
   std::function<void(const std::string& url)> openUrl;
+  /// Where the loads' ends pass for a recording or are timed by in a replay
+  /// (see ad_answer_tap.h); nullptr: reported as they come. Not owned.
+  AdAnswerTap* answers = nullptr;
 };
 
 /// Percent-encodes `text` for a query string.

@@ -3,6 +3,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/scene.h"
+#include "platform/ads/ad_answer_tap.h"
 
 namespace platform::ads {
 
@@ -24,6 +25,17 @@ RewardedSlot::LoadEvent RewardedSlot::Poll() {
   if (!load_ || !load_->finished()) {
     if (load_) load_->Poll();
     if (!load_ || !load_->finished()) return LoadEvent::kNone;
+  }
+  if (AdAnswerTap* tap = context_.answers) {
+    using End = AdAnswerTap::LoadEnd;
+    const End end = load_->state() == RewardedCreativeLoad::State::kLoaded   ? End::kLoaded
+                    : load_->state() == RewardedCreativeLoad::State::kNoFill ? End::kNoFill
+                                                                             : End::kFailed;
+    if (!tap->ServesAnswers()) {
+      tap->LoadEnded(network_, end);
+    } else if (!tap->LoadEndDue(network_, end)) {
+      return LoadEvent::kNone;  // held to its recorded frame
+    }
   }
   std::unique_ptr<RewardedCreativeLoad> done = std::move(load_);
   switch (done->state()) {

@@ -23,20 +23,32 @@ void Connectivity::Tick(double nowSeconds) {
   now_ = nowSeconds;
   if (!probe_) return;
   Collect();
-  if (probe_->out()) return;
+  if (probing()) return;
   bool due = lastProbeEndedAt_ < 0 || now_ - lastProbeEndedAt_ >= cacheSeconds_ / 2;
-  if (due) probe_->Start();
+  if (!due) return;
+  if (served()) {
+    servedOut_ = true;
+  } else {
+    probe_->Start();
+  }
 }
 
 void Connectivity::Collect() {
   bool ok = false;
-  if (!probe_->TakeAnswer(ok)) return;
+  if (served()) {
+    if (!servedOut_ || !tap_->TakeProbeAnswer(ok, servedError_)) return;
+    servedOut_ = false;
+  } else {
+    if (!probe_->TakeAnswer(ok)) return;
+    if (tap_) tap_->ProbeAnswered(ok, probe_->error());
+  }
+  const std::string& error = served() ? servedError_ : probe_->error();
   lastProbeEndedAt_ = now_;
   if (ok) {
     lastSuccessAt_ = now_;
     loggedFailure_.clear();
-  } else if (probe_->error() != loggedFailure_) {
-    loggedFailure_ = probe_->error();
+  } else if (error != loggedFailure_) {
+    loggedFailure_ = error;
     engine::Log::Debug("connectivity probe failed: {}", loggedFailure_);
   }
 }

@@ -13,6 +13,7 @@
 
 #include "engine/engine.h"
 #include "platform/config/deployment_settings.h"
+#include "platform/connectivity/connectivity_answer_tap.h"
 #include "platform/connectivity/connectivity_probe.h"
 #include "platform/connectivity/device_network.h"
 #include "platform/http/http_client.h"
@@ -41,11 +42,15 @@ class Connectivity final : public engine::EngineSystem {
   /// The device has a network of any kind.
   bool IsReachable() const;
   /// A probe is out: sent, and its answer not taken by a Tick yet.
-  bool probing() const { return probe_ && probe_->out(); }
+  bool probing() const { return probe_ && (served() ? servedOut_ : probe_->out()); }
+  /// Where the probe's answers pass for a recording or come from in a replay
+  /// (see connectivity_answer_tap.h); nullptr: from the probe. Not owned.
+  void SetAnswerTap(ConnectivityAnswerTap* tap) { tap_ = tap; }
   double cacheSeconds() const { return cacheSeconds_; }
 
  private:
   void Collect();
+  bool served() const { return tap_ && tap_->ServesAnswers(); }
   static bool Fresh(double at, double now, double life) { return at >= 0 && now - at <= life; }
 
   std::string probeUrl_;
@@ -60,6 +65,11 @@ class Connectivity final : public engine::EngineSystem {
   std::unique_ptr<DeviceNetwork> device_;
   mutable bool deviceOnline_ = false;
   mutable double deviceAskedAt_ = -1;
+  ConnectivityAnswerTap* tap_ = nullptr;
+  // A replay's probe "out": due and sent in the recorded run, its recorded
+  // answer not taken yet.
+  bool servedOut_ = false;
+  std::string servedError_;
 };
 
 }  // namespace platform

@@ -253,7 +253,7 @@ bool HttpClient::FollowRedirect(HttpRequest& request, long status, std::string& 
   return true;
 }
 
-void HttpClient::Poll() {
+void HttpClient::PollTransport() {
   if (!multi_ || active_.empty()) return;
   int running = 0;
   curl_multi_perform(multi_, &running);
@@ -292,6 +292,7 @@ void HttpClient::Poll() {
     }
     Detach(request);
     request->Finish(status, std::move(error));
+    Answered(*request);
   }
 }
 

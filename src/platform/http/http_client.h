@@ -20,6 +20,7 @@
 
 #include "engine/engine.h"
 #include "platform/config/deployment_settings.h"
+#include "platform/http/http_answer_tap.h"
 #include "platform/http/http_request.h"
 
 #ifndef __EMSCRIPTEN__
@@ -64,7 +65,8 @@ class HttpClient final : public engine::EngineSystem {
                                         const HttpHeaders& headers = {});
 
   /// Moves every transfer as far as it can go without waiting and marks the
-  /// ones that ended. Never blocks.
+  /// ones that ended (in a replay: ends those whose recorded answer is due).
+  /// Never blocks.
   void Poll();
   void PollEvents(engine::Engine& /*engine*/) override { Poll(); }
 
@@ -74,6 +76,10 @@ class HttpClient final : public engine::EngineSystem {
   void WaitForActivity(int maxMilliseconds);
 
   int activeCount() const { return static_cast<int>(active_.size()); }
+  /// Where the replies pass for a recording or come from in a replay (see
+  /// http_answer_tap.h); nullptr: straight from the network. Set it before
+  /// the first request. Not owned.
+  void SetAnswerTap(HttpAnswerTap* tap) { tap_ = tap; }
   const HttpClientOptions& options() const { return options_; }
 
  private:
@@ -83,9 +89,19 @@ class HttpClient final : public engine::EngineSystem {
   void Detach(HttpRequest* request);
   /// Why a request may not go out (not https, an unsafe header); empty if it may.
   static std::string RefusalOf(const std::string& url, const HttpHeaders& headers);
-  /// A new request for `url`, already done with the refusal if it may not go out.
-  static std::shared_ptr<HttpRequest> NewRequest(const std::string& url,
-                                                 const HttpHeaders& headers);
+  /// A new request for `url`, already done with the refusal if it may not go
+  /// out; numbered when it may.
+  std::shared_ptr<HttpRequest> NewRequest(const std::string& url, const HttpHeaders& headers);
+  /// A replay's request: open, numbered, with nothing sent.
+  std::shared_ptr<HttpRequest> StartServed(const std::string& url, const HttpHeaders& headers);
+  /// Replay: ends the open requests whose recorded answers are due.
+  void ServeAnswers();
+  /// The transport's own step of Poll.
+  void PollTransport();
+  /// A request ended with what came from outside: the tap hears of it.
+  void Answered(const HttpRequest& request) {
+    if (tap_) tap_->Arrived(request);
+  }
   /// Ends every running request with "HTTP client shut down".
   void FinishAllRunning();
 
@@ -103,6 +119,8 @@ class HttpClient final : public engine::EngineSystem {
   CURLM* multi_ = nullptr;
 #endif
   std::vector<HttpRequest*> active_;
+  HttpAnswerTap* tap_ = nullptr;
+  uint64_t numbered_ = 0;
 };
 
 }  // namespace platform

@@ -254,9 +254,10 @@ void HttpClient::Collect(HttpRequest& request, double nowMs) {
   }
   Detach(&request);
   request.Finish(status, std::move(error));
+  Answered(request);
 }
 
-void HttpClient::Poll() {
+void HttpClient::PollTransport() {
   if (active_.empty()) return;
   double now = emscripten_get_now();
   // Collect may detach the request it looks at; walk a copy.

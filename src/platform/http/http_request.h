@@ -3,6 +3,7 @@
 // and polls done(); the client fills in the outcome while it drives the
 // network once per frame. Dropping the last handle, or Cancel(), ends the
 // transfer at once.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -38,6 +39,9 @@ class HttpRequest {
   /// A TCP connection to the host was made, even if TLS or HTTP then failed.
   bool reachedHost() const { return reachedHost_; }
   const std::string& url() const { return url_; }
+  /// The client's number for a request it accepted to send (from 1); 0 for
+  /// one refused before sending.
+  uint64_t serial() const { return serial_; }
 
   /// Ends the transfer now; done() turns true with the error "cancelled".
   /// Does nothing once done.
@@ -64,6 +68,7 @@ class HttpRequest {
   struct curl_slist* headers_ = nullptr;
 #endif
   std::string url_;
+  uint64_t serial_ = 0;
   std::string body_;
   std::string error_;
   long status_ = 0;
