@@ -11,8 +11,8 @@
 //
 // Deterministic: the perfect bot draws no random numbers and reads no clock;
 // its timing is counted in frames. The human skill draws from a generator
-// seeded from the run's seed (the game's own draws are left alone) and times itself by the engine's
-// unscaled time.
+// seeded from the run's seed (the game's own draws are left alone) and times
+// itself by the engine's unscaled time.
 #include <cstdint>
 #include <functional>
 #include <memory>

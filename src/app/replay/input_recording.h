@@ -52,13 +52,13 @@
 // refused with the line number and what is wrong.
 //
 // Secrets are never written. Text typed into a password or PIN field is a
-// "secret text" line, a character key pressed there or on the PIN panel (and
-// an erase in a password field) a "secret key", and a press and release on the PIN keypad "secret
-// down" and "secret up" (the moves between them are left out). A replay types "0", presses the 0
-// key or taps the keypad's 0 in their place: the answers come from the file,
-// so only that something was entered matters. Reply bodies keep no
-// credential: a JSON reply's "token", "secret" and "session" strings read
-// "redacted".
+// "secret text" line; a character key pressed there or on the PIN panel, and
+// an erase in a password field, a "secret key"; a press and release on the
+// PIN keypad "secret down" and "secret up" (the moves between them are left
+// out). A replay types "0", presses the 0 key or taps the keypad's 0 in their
+// place: the answers come from the file, so only that something was entered
+// matters. Reply bodies keep no credential: a JSON reply's "token", "secret"
+// and "session" strings read "redacted".
 //
 // An "http" line is the answer to the client's request number "n" (see
 // platform/http/http_answer_tap.h): its path, status, whether the host was
