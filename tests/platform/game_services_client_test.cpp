@@ -285,9 +285,10 @@ TEST(Analytics, EventsAreAppendedToTheServersDatabaseAndLostOnesLogged) {
   ASSERT_TRUE(testsupport::PumpUntil(engine, http, [&] { return analytics.inFlight() == 0; }));
   EXPECT_TRUE(log.HasError("analytics event bad/name not delivered: HTTP error 400"));
   server.reset();
-  analytics.LogEvent("Start");  // nobody listens any more
+  analytics.LogEvent("Start");  // nobody listens any more: said once by the client
   ASSERT_TRUE(testsupport::PumpUntil(engine, http, [&] { return analytics.inFlight() == 0; }));
-  EXPECT_TRUE(log.HasError("analytics event Start not delivered"));
+  EXPECT_TRUE(log.Has(engine::LogLevel::kDebug, "analytics event Start not delivered"));
+  EXPECT_TRUE(log.Has(engine::LogLevel::kInfo, "cannot be reached"));
   engine.RemoveSystem(&analytics);
   engine.RemoveSystem(&http);
 }

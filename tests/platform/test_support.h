@@ -66,6 +66,13 @@ class LogCapture {
     }
     return false;
   }
+  /// A line at `level` holding `fragment`.
+  bool Has(engine::LogLevel level, const std::string& fragment) const {
+    for (const auto& l : lines_) {
+      if (l.level == level && l.text.find(fragment) != std::string::npos) return true;
+    }
+    return false;
+  }
   int ErrorCount() const {
     int n = 0;
     for (const auto& l : lines_) n += l.level == engine::LogLevel::kError;

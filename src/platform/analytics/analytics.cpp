@@ -22,7 +22,11 @@ void Analytics::PollEvents(engine::Engine& /*engine*/) {
   std::erase_if(sending_, [](const Sending& s) {
     if (!s.request->done()) return false;
     if (s.request->failed()) {
-      engine::Log::Error("analytics event {} not delivered: {}", s.name, s.request->error());
+      // A service that cannot be reached is said once by the HTTP client; a
+      // refusal from one that answered is a fault of its own.
+      engine::Log::Write(
+          s.request->reachedHost() ? engine::LogLevel::kError : engine::LogLevel::kDebug,
+          fmt::format("analytics event {} not delivered: {}", s.name, s.request->error()));
     }
     return true;
   });

@@ -71,6 +71,13 @@ std::optional<LeaderboardPage> PageFrom(const json& body) {
   return page;
 }
 
+// A request that failed: a fault of its own when the service answered; when
+// it could not be reached, the HTTP client has said so once, and this goes
+// to the developer's log only.
+void LogFailure(const HttpRequest& r, const std::string& line) {
+  engine::Log::Write(r.reachedHost() ? engine::LogLevel::kError : engine::LogLevel::kDebug, line);
+}
+
 }  // namespace
 
 GameServicesClient::GameServicesClient(HttpClient& http, CredentialStore& credentials,
@@ -161,8 +168,8 @@ void GameServicesClient::Register() {
     auto playerId = body ? TokenField(*body, "player_id") : std::nullopt;
     auto secret = body ? TokenField(*body, "secret") : std::nullopt;
     if (!playerId || !secret) {
-      engine::Log::Error("game services: registering the player failed: {}",
-                         r.ok() ? "unreadable reply" : r.error());
+      LogFailure(r, fmt::format("game services: registering the player failed: {}",
+                                r.ok() ? "unreadable reply" : r.error()));
       return FinishSignIn(false);
     }
     // Without the stored secret the player could never sign in again.
@@ -189,8 +196,8 @@ void GameServicesClient::OpenSession(std::string playerId, std::string secret,
     auto body = r.ok() ? ObjectBody(r) : std::nullopt;
     auto session = body ? TokenField(*body, "session") : std::nullopt;
     if (!session) {
-      engine::Log::Error("game services: sign-in failed: {}",
-                         r.ok() ? "unreadable reply" : r.error());
+      LogFailure(r, fmt::format("game services: sign-in failed: {}",
+                                r.ok() ? "unreadable reply" : r.error()));
       return FinishSignIn(false);
     }
     session_ = std::move(*session);
@@ -220,7 +227,7 @@ void GameServicesClient::ReportScore(int64_t score, const std::string& leaderboa
                      {{"score", std::to_string(score)}}, {{"Authorization", "Bearer " + session_}});
   Await(std::move(request), [this, done](HttpRequest& r) {
     if (r.status() == 401) session_.clear();
-    if (!r.ok()) engine::Log::Error("game services: score report failed: {}", r.error());
+    if (!r.ok()) LogFailure(r, fmt::format("game services: score report failed: {}", r.error()));
     if (done) done(r.ok());
   });
 }
@@ -264,8 +271,8 @@ void GameServicesClient::LoadScores(const std::string& leaderboardId, int limit,
     }
     if (page.status == LeaderboardPage::Status::kOffline ||
         page.status == LeaderboardPage::Status::kFailed) {
-      engine::Log::Error("game services: leaderboard not loaded: {}",
-                         r.ok() ? "unreadable reply" : r.error());
+      LogFailure(r, fmt::format("game services: leaderboard not loaded: {}",
+                                r.ok() ? "unreadable reply" : r.error()));
     }
     done(page);
   });

@@ -22,6 +22,7 @@
 #include "platform/config/deployment_settings.h"
 #include "platform/http/http_answer_tap.h"
 #include "platform/http/http_request.h"
+#include "platform/http/reachability_notice.h"
 
 #ifndef __EMSCRIPTEN__
 typedef void CURLM;
@@ -101,6 +102,7 @@ class HttpClient final : public engine::EngineSystem {
   /// A request ended with what came from outside: the tap hears of it.
   void Answered(const HttpRequest& request) {
     if (tap_) tap_->Arrived(request);
+    reachability_.Heard(request.url(), request.reachedHost(), request.error());
   }
   /// Ends every running request with "HTTP client shut down".
   void FinishAllRunning();
@@ -120,6 +122,7 @@ class HttpClient final : public engine::EngineSystem {
 #endif
   std::vector<HttpRequest*> active_;
   HttpAnswerTap* tap_ = nullptr;
+  ReachabilityNotice reachability_;
   uint64_t numbered_ = 0;
 };
 
