@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/input/key_codes.h"
+#include "engine/log.h"
 #include "engine/outside_text.h"
 #include "engine/render/input_field.h"
 #include "engine/render/text.h"
@@ -152,11 +153,28 @@ class HostileHost {
 
 class HostileTextScreensTest : protected HostileHost, public MainSceneTest {
  protected:
-  HostileTextScreensTest() : MainSceneTest(deployment) {}
+  HostileTextScreensTest() : MainSceneTest(deployment) {
+    // Every line logged while the hostile host answers: one line each, no
+    // control character, and short.
+    engine::Log::SetSink([this](engine::LogLevel, std::string_view line) {
+      std::lock_guard lock(logMutex_);
+      longestLogLine_ = std::max(longestLogLine_, line.size());
+      for (unsigned char c : line) rawLogBytes_ += c < 0x20 || c == 0x7F;
+    });
+  }
+  ~HostileTextScreensTest() override {
+    engine::Log::SetSink(nullptr);
+    EXPECT_EQ(rawLogBytes_, 0u) << "control characters reached the log";
+    EXPECT_LT(longestLogLine_, 1024u);
+  }
 
   const scenes::WalletSceneRefs& w() const { return refs().wallet; }
   engine::Renderer& renderer() const { return services_->renderer(); }
   bool Shown(const engine::Behaviour* b) const { return b->gameObject().activeInHierarchy(); }
+
+  std::mutex logMutex_;
+  size_t longestLogLine_ = 0;
+  size_t rawLogBytes_ = 0;
 
   template <typename Pred>
   bool RunNetwork(Pred done, int maxFrames = 900) {
