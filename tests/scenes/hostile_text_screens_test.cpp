@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/input/key_codes.h"
+#include "engine/log.h"
 #include "engine/outside_text.h"
 #include "engine/render/input_field.h"
 #include "engine/render/text.h"
@@ -22,6 +23,7 @@
 #include "platform/http/http_client.h"
 #include "screens/leaderboard_screen.h"
 #include "wallet/api_manager.h"
+#include "wallet/login_tallyvo_controller.h"
 #include "wallet/login_tallyvo_view.h"
 #include "wallet/pin_tallyvo_controller.h"
 #include "wallet/pin_tallyvo_view.h"
@@ -151,11 +153,28 @@ class HostileHost {
 
 class HostileTextScreensTest : protected HostileHost, public MainSceneTest {
  protected:
-  HostileTextScreensTest() : MainSceneTest(deployment) {}
+  HostileTextScreensTest() : MainSceneTest(deployment) {
+    // Every line logged while the hostile host answers: one line each, no
+    // control character, and short.
+    engine::Log::SetSink([this](engine::LogLevel, std::string_view line) {
+      std::lock_guard lock(logMutex_);
+      longestLogLine_ = std::max(longestLogLine_, line.size());
+      for (unsigned char c : line) rawLogBytes_ += c < 0x20 || c == 0x7F;
+    });
+  }
+  ~HostileTextScreensTest() override {
+    engine::Log::SetSink(nullptr);
+    EXPECT_EQ(rawLogBytes_, 0u) << "control characters reached the log";
+    EXPECT_LT(longestLogLine_, 1024u);
+  }
 
   const scenes::WalletSceneRefs& w() const { return refs().wallet; }
   engine::Renderer& renderer() const { return services_->renderer(); }
   bool Shown(const engine::Behaviour* b) const { return b->gameObject().activeInHierarchy(); }
+
+  std::mutex logMutex_;
+  size_t longestLogLine_ = 0;
+  size_t rawLogBytes_ = 0;
 
   template <typename Pred>
   bool RunNetwork(Pred done, int maxFrames = 900) {
@@ -317,6 +336,53 @@ TEST_F(HostileTextScreensTest, ExchangeRefusals) {
         ExpectShownSafely(w().pinError, w().pinError->gameObject().parent(), what + ", exchange");
         Tap(w().closePin);
       });
+}
+
+// Shown plainly and kept inside, the game's own messages (and the wallet
+// service's usual ones) still fit their labels whole, made smaller at most.
+TEST_F(HostileTextScreensTest, TheUsualMessagesFitTheirLabelsWhole) {
+  OpenStarStore();
+  const std::string texts[] = {
+      wallet::APIManager::kNoReplyText,
+      wallet::APIManager::kUnreadableReplyText,
+      wallet::APIManager::kNotSavedText,
+      wallet::APIManager::kBadPinText,
+      wallet::APIManager::kUnavailableText,
+      wallet::APIManager::kServiceUnavailableText,
+      LoginTallyvoController::kIncorrectLogin,
+      LoginTallyvoController::kIncorrectEmail,
+      LoginTallyvoView::kNoInternet,
+      PinTallyvoController::kInvalidPin,
+      "Email and password are required.",
+      "Your session has expired. Please sign in again.",
+      "Insufficient funds.",
+      "If an account exists for this address, we have sent it a link to reset the password.",
+  };
+  auto check = [&](engine::Text* label, const std::string& where) {
+    for (const std::string& text : texts) {
+      label->SetOutsideText(text);
+      Frames(1);
+      EXPECT_FALSE(label->cutOnLastDraw()) << where << ": " << text;
+      ExpectShownSafely(label, label->gameObject().parent(), where + ": " + text);
+    }
+  };
+  Tap(w().signInButton);
+  ASSERT_TRUE(Shown(w().login));
+  Frames(30);  // the panel has come in
+  check(w().loginError, "sign-in");
+  Tap(w().forgotButton);
+  Frames(30);
+  check(w().forgotError, "reset error");
+  check(w().forgotSuccess, "reset");
+  Tap(w().closeForgot);
+  Tap(w().closeLogin);
+  ASSERT_TRUE(services_->credentials().Set(
+      {{"access_token", "t"}, {"expiration_date", "2999-01-01T00:00:00"}}));
+  Tap(w().exchange50);
+  ASSERT_TRUE(Shown(w().pin));
+  w().pin->SetErrorLabel("", "");
+  Frames(30);
+  check(w().pinError, "exchange");
 }
 
 TEST_F(HostileTextScreensTest, AMalformedTokenIsAFailedSignInThatStoresNothing) {

@@ -421,12 +421,13 @@ TextTexture DrawContext::TextFor(const void* owner, const TextCacheKey& key) {
   request.boxHeight = key.boxHeight;
   request.minFitScale = key.minFitScale;
   ++stats_.textRasterizations;
-  SDL_Surface* surface = RasterizeText(fonts_, request);
+  bool cut = false;
+  SDL_Surface* surface = RasterizeText(fonts_, request, &cut);
   if (!surface) return {};
   SDL_Texture* tex = SDL_CreateTextureFromSurface(sdl_, surface);
   if (tex) {
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    entry.texture = {tex, surface->w, surface->h};
+    entry.texture = {tex, surface->w, surface->h, cut};
     stats_.textureBytes += PixelBytes(surface->w, surface->h);
   }
   SDL_FreeSurface(surface);

@@ -32,6 +32,8 @@ struct TextTexture {
   SDL_Texture* texture = nullptr;
   int width = 0;
   int height = 0;
+  /// Text kept inside its box had to be cut to fit.
+  bool cut = false;
 };
 
 class DrawContext {

@@ -99,6 +99,7 @@ void Text::Draw(DrawContext& context) {
   const DrawContext::ScreenRect painted{std::round(x), std::round(y), static_cast<float>(tex.width),
                                         static_cast<float>(tex.height)};
   paintedRect_ = {painted.x, painted.y, painted.w, painted.h};
+  cutOnLastDraw_ = tex.cut;
   boxRect_ = {box.x, box.y, box.w, box.h};
   context.DrawTexture(tex.texture, painted,
                       static_cast<uint8_t>(std::lround(std::clamp(tint.a, 0.0f, 1.0f) * 255)));

@@ -40,7 +40,7 @@ class Text : public Graphic {
   bool keepInside = false;
   /// Kept inside, text too long for the rectangle is first made smaller,
   /// down to this fraction of `fontSize`, before it is cut.
-  float minFitScale = 0.7f;
+  float minFitScale = 0.5f;
   float lineSpacing = 1;
 
   /// Sets the text (a plain setter, for wiring callbacks).
@@ -65,10 +65,14 @@ class Text : public Graphic {
   /// was, both in screen pixels (x, y the top left); empty before a draw.
   const Rect& paintedScreenRect() const { return paintedRect_; }
   const Rect& boxScreenRect() const { return boxRect_; }
+  /// Kept inside, the last draw had to cut the text to fit (after making it
+  /// as small as `minFitScale` allows).
+  bool cutOnLastDraw() const { return cutOnLastDraw_; }
 
  private:
   Rect paintedRect_;
   Rect boxRect_;
+  bool cutOnLastDraw_ = false;
   // The look asked for on the last draw, kept so that filling it in again
   // reuses its string rather than copying the text every frame.
   TextCacheKey drawnKey_;

@@ -435,10 +435,12 @@ TextExtent MeasureText(FontCache& fonts, const TextRasterRequest& unfitted) {
   return layout.Extent();
 }
 
-SDL_Surface* RasterizeText(FontCache& fonts, const TextRasterRequest& unfitted) {
+SDL_Surface* RasterizeText(FontCache& fonts, const TextRasterRequest& unfitted, bool* cut) {
   const TextRasterRequest request = Fitted(fonts, unfitted);
   Layout layout(fonts, request, true);
+  if (cut) *cut = false;
   if (!layout.Build()) return nullptr;
+  if (cut) *cut = layout.cut();
   TextExtent extent = layout.Extent();
   if (extent.width <= 0 || extent.height <= 0) return nullptr;
   SDL_Surface* out =

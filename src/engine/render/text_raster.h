@@ -46,7 +46,8 @@ struct TextExtent {
 /// The size the text takes, in pixels. Zero when the font is unavailable.
 TextExtent MeasureText(FontCache& fonts, const TextRasterRequest& request);
 /// The painted text (caller frees it with SDL_FreeSurface), or nullptr when
-/// there is nothing to paint or the font is unavailable.
-SDL_Surface* RasterizeText(FontCache& fonts, const TextRasterRequest& request);
+/// there is nothing to paint or the font is unavailable. `cut`, when given,
+/// says whether text kept inside its box had to be cut to fit.
+SDL_Surface* RasterizeText(FontCache& fonts, const TextRasterRequest& request, bool* cut = nullptr);
 
 }  // namespace engine
