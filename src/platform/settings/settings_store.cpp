@@ -122,7 +122,10 @@ void SettingsStore::Poll(double nowSeconds) {
 void SettingsStore::Adopt(SettingsOpening& opening) {
   file_ = std::move(opening.file);
   // What the file holds stands where this run has not written since start;
-  // what this run wrote or deleted is newer and goes into the file.
+  // what this run wrote or deleted is newer and goes into the file. The
+  // store started empty, so every value it holds was written this run
+  // (whichever way it was written).
+  for (const auto& entry : values_) unsaved_.insert(entry.first);
   if (!unsavedDeleteAll_) {
     for (auto& [key, value] : opening.values) {
       if (!unsaved_.contains(key)) values_.insert_or_assign(key, std::move(value));
