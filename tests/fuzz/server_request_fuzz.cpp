@@ -134,14 +134,10 @@ bool Exchange(Served& s, std::string_view bytes, std::string& answer) {
           break;
         }
       }
-      SSL_shutdown(ssl);  // the end of this input
-      while (!closed) {
-        if ((n = SSL_read(ssl, buffer, sizeof buffer)) > 0) {
-          answer.append(buffer, static_cast<size_t>(n));
-        } else if (SSL_get_error(ssl, n) != SSL_ERROR_WANT_READ) {
-          closed = true;
-        }
-      }
+      // The end of this input. The server's own close is not waited for: it
+      // may sit out its keep-alive first, and the next input finds out
+      // whether it still answers.
+      if (!closed) SSL_shutdown(ssl);
       if (SSL_SESSION* session = SSL_get1_session(ssl)) {
         SSL_SESSION_free(s.session);
         s.session = session;

@@ -380,4 +380,44 @@ TEST(SettingsStoreRecovery, WritesFailingUnderALockAreLoggedOnceUntilOneGetsThro
   EXPECT_EQ(SettingsStore::Open(path)->GetInt("rubies"), 49);
 }
 
+// A lock taken by another program after the file opened: the writes wait,
+// the player is told once they have waited a while, and they reach the file
+// when the lock goes, with no further write from the game.
+TEST(SettingsStoreRecovery, WritesWaitingOnALockAreTriedAgainInTheFramesAndToldAfterAWhile) {
+  TempDir dir("settings-lock-later");
+  const std::string path = dir.File("settings.db");
+  auto store = SettingsStore::Open(path);
+  ASSERT_EQ(store->backing(), SettingsStore::Backing::kFile);
+  engine::Engine engine;
+  engine::BackgroundWork work(1);
+  auto retry = std::make_unique<SettingsFileRetry>(*store, work);
+  engine.AddSystem(retry.get());
+
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  store->SetInt("rubies", 88);
+  ASSERT_TRUE(store->HasUnsaved());
+  for (int i = 0; i < 60 * 3; ++i) engine.RunFrame(1.0 / 60);
+  EXPECT_FALSE(store->progressNotSaved()) << "a short wait is not worth a word";
+  for (int i = 0; i < 60 * 4; ++i) engine.RunFrame(1.0 / 60);
+  EXPECT_TRUE(store->progressNotSaved());
+  EXPECT_TRUE(store->HasUnsaved());
+
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  for (int i = 0; i < 60 * 2; ++i) engine.RunFrame(1.0 / 60);
+  EXPECT_FALSE(store->HasUnsaved());
+  EXPECT_FALSE(store->progressNotSaved());
+  // Read by another connection while the store is still open: it is in the file.
+  sqlite3_stmt* s = nullptr;
+  ASSERT_EQ(
+      sqlite3_prepare_v2(other, "SELECT value FROM settings WHERE key = 'rubies'", -1, &s, nullptr),
+      SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int(s, 0), 88);
+  sqlite3_finalize(s);
+  sqlite3_close(other);
+  engine.RemoveSystem(retry.get());
+}
+
 }  // namespace

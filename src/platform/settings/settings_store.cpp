@@ -79,7 +79,24 @@ void SettingsStore::KeepTryingTheFile(engine::BackgroundWork* work) {
 }
 
 void SettingsStore::Poll(double nowSeconds) {
-  if (file_ || !progressNotSaved() || !work_) return;
+  if (path_.empty()) return;
+  lastPoll_ = nowSeconds;
+  if (file_) {
+    if (!HasUnsaved()) {
+      unsavedSince_ = -1;
+      return;
+    }
+    if (unsavedSince_ < 0) {
+      unsavedSince_ = nowSeconds;
+      nextTry_ = nowSeconds + kFirstRetrySeconds;
+    }
+    if (nowSeconds < nextTry_) return;
+    // Never waits: a lock still held fails at once and is tried again later.
+    nextTry_ = nowSeconds + kFirstRetrySeconds;
+    if (WriteUnsaved()) unsavedSince_ = -1;
+    return;
+  }
+  if (!work_) return;
   if (opening_) {
     // Without workers (a page that cannot start threads) the attempt is
     // made here, when it is taken.
@@ -105,7 +122,10 @@ void SettingsStore::Poll(double nowSeconds) {
 void SettingsStore::Adopt(SettingsOpening& opening) {
   file_ = std::move(opening.file);
   // What the file holds stands where this run has not written since start;
-  // what this run wrote or deleted is newer and goes into the file.
+  // what this run wrote or deleted is newer and goes into the file. The
+  // store started empty, so every value it holds was written this run
+  // (whichever way it was written).
+  for (const auto& entry : values_) unsaved_.insert(entry.first);
   if (!unsavedDeleteAll_) {
     for (auto& [key, value] : opening.values) {
       if (!unsaved_.contains(key)) values_.insert_or_assign(key, std::move(value));
@@ -114,6 +134,7 @@ void SettingsStore::Adopt(SettingsOpening& opening) {
   nextTry_ = -1;
   retryDelay_ = kFirstRetrySeconds;
   if (HasUnsaved()) WriteUnsaved();
+  if (HasUnsaved()) unsavedSince_ = lastPoll_;
   Log::Debug("settings: {} is open again; progress is saved from now on", path_);
 }
 

@@ -92,14 +92,22 @@ class SettingsStore {
   /// when one is due, and takes a finished one. Once the file opens, every
   /// value written or deleted since start goes into it (newer wins, as a
   /// single writer would); values left untouched are read from the file.
+  /// With the file open, writes still waiting (a lock held elsewhere) are
+  /// tried again now and then, with no need for another write.
   void Poll(double nowSeconds);
   /// Progress is not being saved: the file could not be opened and the
-  /// values live in memory only, for now (the game tells the player). A
-  /// store made with InMemory() is memory on purpose and answers false.
-  bool progressNotSaved() const { return !file_ && !path_.empty(); }
+  /// values live in memory only, for now, or writes have been waiting on a
+  /// lock for kUnsavedNoticeSeconds (the game tells the player). A store
+  /// made with InMemory() is memory on purpose and answers false.
+  bool progressNotSaved() const {
+    if (path_.empty()) return false;
+    return !file_ || (unsavedSince_ >= 0 && lastPoll_ - unsavedSince_ >= kUnsavedNoticeSeconds);
+  }
   /// Seconds between attempts at the file, first and longest.
   static constexpr double kFirstRetrySeconds = 1;
   static constexpr double kLongestRetrySeconds = 15;
+  /// Writes waiting this long count as progress not being saved.
+  static constexpr double kUnsavedNoticeSeconds = 5;
 
   /// Some change is only in memory so far (its write met a lock or an error).
   bool HasUnsaved() const { return unsavedDeleteAll_ || !unsaved_.empty(); }
@@ -145,6 +153,10 @@ class SettingsStore {
   engine::BackgroundWork* work_ = nullptr;
   std::shared_ptr<OpeningJob> opening_;
   double nextTry_ = -1;
+  // Writes waiting with the file open: since when (-1: none), and the time
+  // of the last Poll.
+  double unsavedSince_ = -1;
+  double lastPoll_ = 0;
   double retryDelay_ = kFirstRetrySeconds;
   std::vector<SettingsNote> lastNotes_;
   // Why the last write failed; empty once one got through.
