@@ -4,6 +4,8 @@
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
+#include <mutex>
+
 namespace engine {
 namespace {
 
@@ -15,13 +17,18 @@ struct LogState {
   std::shared_ptr<spdlog::logger> file;
 
   spdlog::logger& Get() {
-    if (!logger) {
-      logger = spdlog::stderr_color_mt("nimbora");
+    // The first line may come from any thread (the art workers log too): the
+    // console logger is made once, and kept out of spdlog's registry so that
+    // two first lines at once cannot both try to register it.
+    std::call_once(made, [this] {
+      logger = std::make_shared<spdlog::logger>(
+          "nimbora", std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
       logger->set_pattern("[%H:%M:%S.%e] [%^%l%$] %v");
       logger->set_level(spdlog::level::debug);
-    }
+    });
     return *logger;
   }
+  std::once_flag made;
 };
 
 LogState& State() {

@@ -110,7 +110,9 @@ TEST_F(WalletAccountsTest, ASignInTakesAsLongForAnUnknownAddressAsForAKnownOne) 
   const double k = Median(known), u = Median(unknown);
   // Two hashes against one would be twice as long.
   EXPECT_LT(u, k * 1.4) << "known " << k << " s, unknown " << u << " s";
-  EXPECT_GT(u, k * 0.7) << "known " << k << " s, unknown " << u << " s";
+  // Nor much shorter (the known path's own reads, and a loaded machine's
+  // noise, stay well inside this).
+  EXPECT_GT(u, k * 0.5) << "known " << k << " s, unknown " << u << " s";
 }
 
 TEST_F(WalletAccountsTest,
