@@ -164,6 +164,12 @@ int RunGame(app::CommandLine cl) {
   engine::Log::Debug("Deployment settings from {}", configPath);
 
   so.headless = cl.headless;
+  so.width = cl.width;
+  so.height = cl.height;
+  so.portraitOnly = cl.phone;
+  // A desktop has no cut-outs; --safe-area stands in for a phone's.
+  engine.screen.safeArea.top = cl.safeTop;
+  engine.screen.safeArea.bottom = cl.safeBottom;
   so.dataDir = cl.dataDir;
   std::string error;
   std::unique_ptr<scenes::GameServices> services = scenes::GameServices::Create(engine, so, &error);

@@ -1,6 +1,7 @@
 #include "game/main_controller.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "adverts/ad_mod_controller.h"
@@ -54,6 +55,8 @@ constexpr int kRandomColorMin = 3;
 constexpr int kRandomColorMaxExclusive = 11;
 // Recycled tiles overlap the one below by this much.
 constexpr float kTileOverlap = 10.0f;
+// Base tiles; a taller screen gets more (MainController::TilesFor).
+constexpr size_t kBaseTiles = 3;
 constexpr engine::Vec2 kShieldParkedPosition{0.0f, -4.2f};
 constexpr float kEffectVolume = 1.0f;
 
@@ -326,6 +329,7 @@ void MainController::LoadAndStartClassic() {
     classicController->InitClassic();
   }
   SpawnFirstGroup(RandomObstacleIndex());
+  DressTilesAbove();
   Utils::SetGameMode(Utils::CLASSIC_MODE);
   // A reset made while Challenge was stored dressed the tiles without level
   // numbers; Classic shows the number on each level's first tile.
@@ -363,6 +367,7 @@ void MainController::ChallengeLoad() {
   const size_t at = static_cast<size_t>(spawnLevel - 1);
   if (at < list.size()) {
     SpawnFirstGroup(list[at] - 1);
+    DressTilesAbove();
   } else {
     engine::Log::Error("Challenge level has no group {}", spawnLevel);
   }
@@ -498,6 +503,7 @@ void MainController::ContinueLastGame() {
   }
   SpawnFirstGroup(savedObstacleIndex);
   spawnLevel = currentLevel;
+  DressTilesAbove();
   currentLevel = currentLevel - 1;
   passedLevel = currentLevel;
   SetState(GameState::PLAYING);
@@ -567,6 +573,42 @@ void MainController::SetupBackground() {
     lastBack = back;
   }
   colorIndex = kFirstLevelColor;
+  AddTilesForScreen();
+}
+
+size_t MainController::TilesFor(float screenHeight) {
+  // The moment a tile passes kRecycleBelowY (a long frame's scroll lower
+  // still), the rest of the stack must reach above the top edge with room
+  // for a group to be placed unseen.
+  constexpr float kLongFrameScroll = BackItem::kScrollSpeed / 3;
+  constexpr float kRoomAbove = 100;
+  const float reach = screenHeight - BackItem::kRecycleBelowY + kLongFrameScroll + kRoomAbove;
+  const float perTile = static_cast<float>(Const::BACK_HEIGHT) - kTileOverlap;
+  return std::max(kBaseTiles, static_cast<size_t>(std::ceil(reach / perTile)));
+}
+
+void MainController::AddTilesForScreen() {
+  if (backs.size() < kBaseTiles) return;
+  const size_t wanted = TilesFor(ScreenSize().y);
+  while (backs.size() < wanted) {
+    // Parked as a plain level tile above the stack until a run dresses it.
+    BackItem* back =
+        SpawnNewBackground({0, lastBack->anchoredY() + Const::BACK_HEIGHT - kTileOverlap});
+    if (!back) return;
+    back->SetUp(kFirstLevelColor, 0, false, false, 1, false);
+    backs.push_back(back);
+    lastBack = back;
+  }
+}
+
+void MainController::DressTilesAbove() {
+  if (backs.size() <= kBaseTiles) return;
+  // Each takes its place on top of the one before, as a recycled tile would.
+  lastBack = backs[kBaseTiles - 1];
+  for (size_t i = kBaseTiles; i < backs.size(); ++i) {
+    MoveBackgroundToTop(backs[i]);
+    backs[i]->transform().SetAsLastSibling();
+  }
 }
 
 void MainController::MoveBackgroundToTop(BackItem* back) {
@@ -617,8 +659,17 @@ void MainController::ResetBackground(int startLevel) {
     back->transform().SetAsLastSibling();
     lastBack = back;
   }
+  for (size_t i = kBaseTiles; i < backs.size(); ++i) {
+    BackItem* back = backs[i];
+    back->obstacleIndex = -1;
+    back->SetAnchoredPosition(0, lastBack->anchoredY() + Const::BACK_HEIGHT - kTileOverlap);
+    back->SetUp(kFirstLevelColor, 0, false, false, startLevel, false);
+    back->transform().SetAsLastSibling();
+    lastBack = back;
+  }
   colorIndex = kFirstLevelColor;
   backCount = 0;
+  AddTilesForScreen();
 }
 
 void MainController::OnNewLevel() {

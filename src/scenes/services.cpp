@@ -96,12 +96,15 @@ bool GameServices::Init(const GameServicesOptions& options, std::string* error) 
   ro.width = options.width;
   ro.height = options.height;
   ro.assetRoot = engine_.resources.root();
+  ro.portraitOnly = options.portraitOnly;
   renderer_ = std::make_unique<engine::Renderer>(ro);
   if (!renderer_->ok()) {
     SetError(error, "cannot draw: " + renderer_->error());
     renderer_.reset();
     return false;
   }
+  // The scenes are laid out for the screen's shape from their first build.
+  renderer_->Attach(engine_);
   // Art made ahead pays off only beside the frame: on a single core a
   // worker would take its turns out of the frames, a slice of milliseconds
   // at a time, so each picture is made where it is first needed instead.

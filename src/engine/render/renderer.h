@@ -43,6 +43,9 @@ struct RendererOptions {
   std::string boldFontPath;
   /// Where assets/fonts is looked for when fontPath is empty.
   std::string assetRoot;
+  /// A phone or a browser: a screen wider than tall is the device held
+  /// sideways (ScreenArea::turnedSideways), not a window to letterbox.
+  bool portraitOnly = false;
 };
 
 struct Rgba8 {
@@ -65,6 +68,10 @@ class Renderer : public EngineSystem {
   /// Whether presenting waits for the display (otherwise the loop must limit).
   bool vsyncActive() const { return vsyncActive_; }
   SDL_Window* window() const { return window_; }
+
+  /// Keeps `engine.screen` in step with the window's shape from now on
+  /// (the first frame does it too).
+  void Attach(Engine& engine);
 
   /// Frame step 5: draws the active scene and presents it.
   void Render(Engine& engine) override;
@@ -115,6 +122,7 @@ class Renderer : public EngineSystem {
   void CollectDrawList(const Scene& scene, std::vector<class WorldGraphic*>* world,
                        std::vector<CanvasItem>* canvas) const;
   void UpdateViewport();
+  void PublishScreen();
   /// Whether opaque art, of the world or unclipped interface pictures,
   /// covers every pixel of `area` (screen pixels).
   bool OpaqueArtCoversArea(const SDL_Rect& area);

@@ -30,6 +30,24 @@ GameObject* Builder::Anchored(GameObject* parent, const std::string& name, Vec2 
   return o;
 }
 
+namespace {
+void KeepToEdge(GameObject* element, float edge, float parentHeight) {
+  auto* rt = element ? element->GetComponent<engine::RectTransform>() : nullptr;
+  if (!rt) return;
+  rt->anchoredPosition.y -= (edge - 0.5f) * parentHeight;
+  rt->anchorMin.y = rt->anchorMax.y = edge;
+  rt->insetBySafeArea = true;
+}
+}  // namespace
+
+void KeepToBottom(GameObject* element, float parentHeight) {
+  KeepToEdge(element, 0.0f, parentHeight);
+}
+
+void KeepToTop(GameObject* element, float parentHeight) {
+  KeepToEdge(element, 1.0f, parentHeight);
+}
+
 GameObject* Builder::Fill(GameObject* parent, const std::string& name) const {
   GameObject* o = scene.CreateObject(name, parent);
   o->AddComponent<engine::RectTransform>()->StretchToParent();

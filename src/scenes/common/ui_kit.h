@@ -68,6 +68,13 @@ struct Builder {
                              float diameter = 170) const;
 };
 
+/// Hangs an element laid out from its parent's centre from the parent's
+/// bottom (or top) edge instead, at the same place on a 9:16 screen
+/// (`parentHeight` is the parent's height there), inside the safe area: on a
+/// taller screen it keeps to that edge.
+void KeepToBottom(engine::GameObject* element, float parentHeight = 1920);
+void KeepToTop(engine::GameObject* element, float parentHeight = 1920);
+
 /// Calls `action` on every click of `button`.
 void OnClick(engine::Button* button, std::function<void()> action);
 
