@@ -166,7 +166,7 @@ int RunGame(app::CommandLine cl) {
   so.headless = cl.headless;
   so.width = cl.width;
   so.height = cl.height;
-  so.portraitOnly = cl.phone;
+  engine.screen.portraitDevice = cl.phone;
   // A desktop has no cut-outs; --safe-area stands in for a phone's.
   engine.screen.safeArea.top = cl.safeTop;
   engine.screen.safeArea.bottom = cl.safeBottom;

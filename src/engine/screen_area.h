@@ -26,8 +26,11 @@ struct ScreenArea {
   float canvasHeight = kCanvasHeight;
   /// Clear of the device's cut-outs; zero on the desktop.
   SafeInsets safeArea;
-  /// Whether the device is held sideways where the game wants portrait (a
-  /// phone or a browser); the desktop keeps letterboxing a wide window.
+  /// A phone or a browser: a screen wider than tall is the device held
+  /// sideways. The desktop letterboxes a wide window instead.
+  bool portraitDevice = false;
+  /// A portrait device held sideways (kept by the renderer): the game waits
+  /// under a picture asking to turn it.
   bool turnedSideways = false;
 
   float bottom() const { return -kCanvasHeight / 2; }

@@ -96,7 +96,6 @@ bool GameServices::Init(const GameServicesOptions& options, std::string* error) 
   ro.width = options.width;
   ro.height = options.height;
   ro.assetRoot = engine_.resources.root();
-  ro.portraitOnly = options.portraitOnly;
   renderer_ = std::make_unique<engine::Renderer>(ro);
   if (!renderer_->ok()) {
     SetError(error, "cannot draw: " + renderer_->error());

@@ -50,8 +50,6 @@ struct GameServicesOptions {
   /// Window size in screen points, or the headless surface in pixels.
   int width = 540;
   int height = 960;
-  /// A phone or a browser: a wide window means the device is held sideways.
-  bool portraitOnly = false;
   /// Save folder (settings file and the credential folder); created when
   /// missing. Required.
   std::string dataDir;

@@ -24,6 +24,7 @@
 #include "player/my_player.h"
 #include "scenes/main/shop_scene_refs.h"
 #include "screens/classic_controller.h"
+#include "screens/pause_controller.h"
 
 namespace scenes_test {
 namespace {
@@ -249,6 +250,54 @@ INSTANTIATE_TEST_SUITE_P(Shapes, TallScreenTest, ::testing::ValuesIn(kShapes),
                            }
                            return name;
                          });
+
+// A phone turned on its side in a run: the run freezes under the picture,
+// which takes the touches; upright again the picture goes and the run waits
+// for the pause toggle. A desktop's wide window only letterboxes.
+TEST_F(MainSceneTest, APhoneTurnedSidewaysFreezesTheRunUnderThePictureToTurnIt) {
+  for (const bool phone : {false, true}) {
+    SCOPED_TRACE(phone ? "phone" : "desktop");
+    engine_->screen.portraitDevice = phone;
+    engine::Renderer& renderer = services_->renderer();
+    ASSERT_TRUE(renderer.SetHeadlessSize(540, 960));
+    input().SetViewport(renderer.viewport());
+    if (!scenes::CurrentMainSceneRefs()) LoadMain();
+    Frames(70);
+    Tap(refs().playClassicButton);
+    Frames(20);
+    ASSERT_EQ(MainController::gameState, State::PLAYING);
+    engine::GameObject* overlay = engine_->scenes.activeScene()->Find("TurnPhone");
+    ASSERT_NE(overlay, nullptr);
+
+    ASSERT_TRUE(renderer.SetHeadlessSize(960, 540));
+    input().SetViewport(renderer.viewport());
+    Frames(5);
+    EXPECT_EQ(engine_->screen.turnedSideways, phone);
+    EXPECT_FLOAT_EQ(engine_->screen.canvasHeight, engine::kCanvasHeight);
+    const engine::Graphic* top = renderer.RaycastCanvas(*engine_->scenes.activeScene(), {0, 0});
+    if (phone) {
+      EXPECT_EQ(engine_->time.timeScale, 0.0f);
+      ASSERT_NE(top, nullptr);
+      EXPECT_EQ(top->gameObject().parent(), overlay);  // the picture's cover takes the touch
+    } else {
+      EXPECT_EQ(engine_->time.timeScale, 1.0f);
+      EXPECT_FALSE(top && top->gameObject().parent() == overlay);
+    }
+
+    ASSERT_TRUE(renderer.SetHeadlessSize(540, 960));
+    input().SetViewport(renderer.viewport());
+    Frames(5);
+    EXPECT_FALSE(engine_->screen.turnedSideways);
+    top = renderer.RaycastCanvas(*engine_->scenes.activeScene(), {0, 0});
+    EXPECT_FALSE(top && top->gameObject().parent() == overlay);
+    if (phone) {
+      EXPECT_EQ(engine_->time.timeScale, 0.0f);  // waits for the player
+      Tap(refs().classicPause);
+      EXPECT_EQ(engine_->time.timeScale, 1.0f);
+    }
+    mc().ClearObstacle();
+  }
+}
 
 }  // namespace
 }  // namespace scenes_test

@@ -121,7 +121,7 @@ void Renderer::PublishScreen() {
   ScreenArea& screen = engine_->screen;
   screen.canvasHeight = viewport_.canvasHeight;
   // Sideways is for a phone or a browser: a desktop window letterboxes.
-  screen.turnedSideways = options_.portraitOnly && viewport_.screenWidth > viewport_.screenHeight;
+  screen.turnedSideways = screen.portraitDevice && viewport_.screenWidth > viewport_.screenHeight;
 }
 
 Viewport Renderer::inputViewport() const {

@@ -43,9 +43,6 @@ struct RendererOptions {
   std::string boldFontPath;
   /// Where assets/fonts is looked for when fontPath is empty.
   std::string assetRoot;
-  /// A phone or a browser: a screen wider than tall is the device held
-  /// sideways (ScreenArea::turnedSideways), not a window to letterbox.
-  bool portraitOnly = false;
 };
 
 struct Rgba8 {

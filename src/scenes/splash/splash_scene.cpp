@@ -12,6 +12,7 @@
 #include "engine/scene.h"
 #include "scenes/common/cover_parent.h"
 #include "scenes/common/leaderbord_object.h"
+#include "scenes/common/turn_phone_overlay.h"
 #include "scenes/common/ui_kit.h"
 #include "scenes/services.h"
 #include "screens/logo_animation_controller.h"
@@ -76,6 +77,7 @@ void BuildSplashScene(engine::Scene& scene, GameServices& services) {
       ui.TextButton(stores, "AppStore", "blue", {-250, 0}, {460, 150}, "App Store", 56);
   controller->_googleButton =
       ui.TextButton(stores, "GooglePlay", "green", {250, 0}, {460, 150}, "Google Play", 56);
+  BuildTurnPhoneOverlay(scene, ui, 100);
   controller->appleStoreUrl = settings.walletAppStoreUrl;
   controller->googleStoreUrl = settings.walletPlayStoreUrl;
 }
