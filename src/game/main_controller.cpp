@@ -134,6 +134,7 @@ void MainController::OnDestroy() {
 
 void MainController::Update() {
   BackKey();
+  GrowTrackToScreen();
   const bool offering =
       gameState == GameState::PAUSED && continueFrame && continueFrame->timeRunning;
   if (offering || gameState == GameState::GAME_OVER || gameState == GameState::COMPLETED) {
@@ -599,6 +600,22 @@ void MainController::AddTilesForScreen() {
     backs.push_back(back);
     lastBack = back;
   }
+}
+
+void MainController::GrowTrackToScreen() {
+  // A window made taller: in a run the new tile joins the top of the track
+  // as the next recycled one would; otherwise it waits above until a run
+  // dresses it.
+  if (backs.size() < kBaseTiles || backs.size() >= TilesFor(ScreenSize().y)) return;
+  if (!IsPlaying()) {
+    AddTilesForScreen();
+    return;
+  }
+  BackItem* back = SpawnNewBackground({0, lastBack->anchoredY()});
+  if (!back) return;
+  backs.push_back(back);
+  MoveBackgroundToTop(back);
+  back->transform().SetAsLastSibling();
 }
 
 void MainController::DressTilesAbove() {

@@ -180,6 +180,8 @@ class MainController : public engine::Behaviour {
   static size_t TilesFor(float screenHeight);
   /// Adds tiles up to TilesFor the screen (never fewer than there are).
   void AddTilesForScreen();
+  /// Adds a tile when the window has grown taller than the tiles reach.
+  void GrowTrackToScreen();
   /// A run starts: the tiles beyond the first three are dressed as the
   /// track's next levels, just as the first three would be when recycled.
   void DressTilesAbove();

@@ -6,6 +6,7 @@
 // while new obstacle groups appear above its top.
 //
 // NIMBORA_LAYOUT_SHOTS=DIR writes a screenshot of each screen and shape to DIR.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -25,6 +26,7 @@
 #include "scenes/main/shop_scene_refs.h"
 #include "screens/classic_controller.h"
 #include "screens/pause_controller.h"
+#include "track/back_item.h"
 
 namespace scenes_test {
 namespace {
@@ -250,6 +252,39 @@ INSTANTIATE_TEST_SUITE_P(Shapes, TallScreenTest, ::testing::ValuesIn(kShapes),
                            }
                            return name;
                          });
+
+// A desktop window made taller during a run: a tile joins the top of the
+// track at once, in step with the others, and no frame after leaves the top
+// bare.
+TEST_F(MainSceneTest, AWindowMadeTallerInARunGrowsTheTrackAtItsTop) {
+  LoadMain();
+  Frames(70);
+  Tap(refs().playClassicButton);
+  for (int i = 0; i < 6; ++i) {  // past the home tile's recycling
+    mc().ClearObstacle();
+    Frames(200);
+  }
+  ASSERT_TRUE(MainController::IsPlaying());
+  ASSERT_EQ(mc().backs.size(), 3u);
+
+  engine::Renderer& renderer = services_->renderer();
+  ASSERT_TRUE(renderer.SetHeadlessSize(540, 1200));
+  input().SetViewport(renderer.viewport());
+  Frames(1);
+  ASSERT_EQ(mc().backs.size(), 4u);
+  std::vector<float> ys;
+  for (const BackItem* back : mc().backs) ys.push_back(back->anchoredY());
+  std::sort(ys.begin(), ys.end());
+  for (size_t i = 1; i < ys.size(); ++i) EXPECT_NEAR(ys[i] - ys[i - 1], 1240, 1) << i;
+
+  int64_t fills = 0;
+  for (int i = 0; i < 20 && MainController::IsPlaying(); ++i) {
+    mc().ClearObstacle();
+    Frames(60);
+    EXPECT_EQ(StalePixelsAfterDrawing(fills), 0) << "after " << i + 1 << " s";
+  }
+  EXPECT_TRUE(MainController::IsPlaying());
+}
 
 // A phone turned on its side in a run: the run freezes under the picture,
 // which takes the touches; upright again the picture goes and the run waits

@@ -54,6 +54,16 @@ GameObject* Builder::Fill(GameObject* parent, const std::string& name) const {
   return o;
 }
 
+GameObject* Builder::BottomBox(GameObject* parent, const std::string& name) const {
+  // Centre-pivoted and lifted by half its height, so its centre is the
+  // origin at 9:16 and its children's sums are the ones made without it.
+  GameObject* o = Element(parent, name, {0, 960}, {1080, 1920});
+  auto* rt = o->GetComponent<engine::RectTransform>();
+  rt->anchorMin.y = rt->anchorMax.y = 0;
+  rt->insetBySafeArea = true;
+  return o;
+}
+
 engine::Image* Builder::Picture(GameObject* object, const std::string& sprite,
                                 engine::Color fallback) const {
   auto* img = object->AddComponent<engine::Image>();
