@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -38,6 +39,10 @@ struct Shape {
   /// Canvas units from the bottom to the top edge.
   float canvasHeight;
 };
+
+void PrintTo(const Shape& shape, std::ostream* out) {
+  *out << shape.name;
+}
 
 // Half-size surfaces of each shape; the tall ones with a phone's cut-outs.
 const Shape kShapes[] = {
