@@ -13,6 +13,7 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/render/graphic.h"
@@ -23,11 +24,14 @@
 #include "engine/transform.h"
 #include "framework/toast/toast.h"
 #include "main_scene_fixture.h"
+#include "platform/game_services/game_services_client.h"
 #include "player/my_player.h"
 #include "scenes/main/shop_scene_refs.h"
 #include "screens/classic_controller.h"
+#include "screens/leaderboard_screen.h"
 #include "screens/pause_controller.h"
 #include "track/back_item.h"
+#include "wallet/local_server.h"
 
 namespace scenes_test {
 namespace {
@@ -51,8 +55,11 @@ const Shape kShapes[] = {
     {"20x9", 540, 1200, {130, 60, 0, 0}, 2400},
 };
 
-class TallScreenTest : public MainSceneTest, public ::testing::WithParamInterface<Shape> {
+class TallScreenBase : public MainSceneTest, public ::testing::WithParamInterface<Shape> {
  protected:
+  explicit TallScreenBase(platform::DeploymentSettings deployment = {})
+      : MainSceneTest(std::move(deployment)) {}
+
   void SetUp() override {
     const Shape& shape = GetParam();
     ASSERT_TRUE(services_);
@@ -132,6 +139,19 @@ class TallScreenTest : public MainSceneTest, public ::testing::WithParamInterfac
   }
 };
 
+class TallScreenTest : public TallScreenBase {};
+
+// The leaderboard's rows come from the local services server over TLS.
+struct ServerHolder {
+  testing_support::TempDir serverDir{"tall-leaderboard-server"};
+  testsupport::LocalServer server{serverDir.File("services.db")};
+};
+
+class TallLeaderboardTest : public ServerHolder, public TallScreenBase {
+ protected:
+  TallLeaderboardTest() : TallScreenBase(server.Settings()) {}
+};
+
 TEST_P(TallScreenTest, HomeAndItsPanelsKeepInsideTheSafeArea) {
   Frames(70);
   ExpectLaidOut("home");
@@ -165,8 +185,23 @@ TEST_P(TallScreenTest, ShopStarStoreAndWalletSignInKeepInsideTheSafeArea) {
 
 TEST_P(TallScreenTest, LeaderboardKeepsInsideTheSafeArea) {
   Frames(70);
-  Tap(refs().leaderboardButton);
+  Tap(refs().leaderboardButton);  // signed out: a toast says it signs in
   Frames(60);
+  ExpectLaidOut("leaderboard-signing-in");
+}
+
+TEST_P(TallLeaderboardTest, TheLeaderboardsRowsKeepInsideTheSafeArea) {
+  auto& gs = server.gameServices();
+  for (int i = 0; i < 25; ++i) {
+    gs.SubmitScore("local-dev-leaderboard", gs.RegisterPlayer().id, 1000 - i * 10);
+  }
+  ASSERT_TRUE(RunUntil([&] { return services_->gameServicesClient().IsAuthenticated(); }, 600));
+  Frames(10);
+  Tap(refs().leaderboardButton);
+  LeaderboardScreen& screen = *refs().leaderboardScreen;
+  ASSERT_TRUE(RunUntil([&] { return screen.state() != LeaderboardScreen::State::kLoading; }, 600));
+  ASSERT_EQ(screen.state(), LeaderboardScreen::State::kShown);
+  Frames(10);
   ExpectLaidOut("leaderboard");
 }
 
@@ -249,14 +284,15 @@ TEST_P(TallScreenTest, TheRocketKeepsItsPlaceAndTheTrackCoversTheTallerView) {
   EXPECT_GE(mc().currentLevel, 4);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, TallScreenTest, ::testing::ValuesIn(kShapes),
-                         [](const ::testing::TestParamInfo<Shape>& info) {
-                           std::string name = info.param.name;
-                           for (char& c : name) {
-                             if (c == '.') c = '_';
-                           }
-                           return name;
-                         });
+std::string ShapeName(const ::testing::TestParamInfo<Shape>& info) {
+  std::string name = info.param.name;
+  for (char& c : name) {
+    if (c == '.') c = '_';
+  }
+  return name;
+}
+INSTANTIATE_TEST_SUITE_P(Shapes, TallScreenTest, ::testing::ValuesIn(kShapes), ShapeName);
+INSTANTIATE_TEST_SUITE_P(Shapes, TallLeaderboardTest, ::testing::ValuesIn(kShapes), ShapeName);
 
 // A desktop window made taller during a run: a tile joins the top of the
 // track at once, in step with the others, and no frame after leaves the top
