@@ -26,6 +26,7 @@
 #include "main_scene_fixture.h"
 #include "platform/game_services/game_services_client.h"
 #include "player/my_player.h"
+#include "player/protection_controller.h"
 #include "scenes/main/shop_scene_refs.h"
 #include "screens/classic_controller.h"
 #include "screens/leaderboard_screen.h"
@@ -255,6 +256,14 @@ TEST_P(TallScreenTest, TheRocketKeepsItsPlaceAndTheTrackCoversTheTallerView) {
   EXPECT_NEAR(static_cast<float>(v.screenHeight) - v.WorldToScreen(rocket).y, 520 * v.scale, 0.5f);
   int64_t fills = 0;
   EXPECT_EQ(StalePixelsAfterDrawing(fills), 0) << "home";
+  // The shield's drag box is the whole screen less its radius: down to the
+  // bottom edge, up to the real top.
+  const ProtectionController& drag = *refs().dragArea;
+  const float radius =
+      engine::kCanvasWidth / engine::kCanvasUnitsPerWorldUnit / 2 - drag.limitSize.x;
+  EXPECT_NEAR(drag.limitCentre.y - drag.limitSize.y, -9.6f + radius, 1e-3f);
+  EXPECT_NEAR(drag.limitCentre.y + drag.limitSize.y,
+              engine_->screen.top() / engine::kCanvasUnitsPerWorldUnit - radius, 1e-3f);
 
   // A long run with its groups taken away as they arrive, so nobody is hit:
   // no frame leaves the top bare, and every group placed after the first
