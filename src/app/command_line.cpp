@@ -13,6 +13,8 @@
 #include <limits>
 #include <random>
 #include <stdexcept>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "engine/outside_text.h"
@@ -106,6 +108,17 @@ void CheckFolder(const std::string& flag, const std::string& path, const std::st
   }
 }
 
+/// "WxH" or "A,B": two whole numbers with one separator between them.
+std::pair<int, int> ParsePair(const std::string& flag, const std::string& text, char separator,
+                              int lo, int hi) {
+  const size_t at = text.find(separator);
+  if (at == std::string::npos) {
+    throw Refusal(flag, Quoted(text) + " is not two numbers joined by '" + separator + "'");
+  }
+  return {ParseWhole<int>(flag, text.substr(0, at), lo, hi),
+          ParseWhole<int>(flag, text.substr(at + 1), lo, hi)};
+}
+
 engine::LogLevel ParseLogLevel(const std::string& name) {
   if (name == "debug") return engine::LogLevel::kDebug;
   if (name == "error") return engine::LogLevel::kError;
@@ -117,6 +130,7 @@ engine::LogLevel ParseLogLevel(const std::string& name) {
 ParseResult ParseCommandLine(int argc, char** argv) {
   CommandLine cl;
   std::string framesText, seedText, readyFdText, fingerSpeedText, logLevelText = "info";
+  std::string sizeText, safeAreaText;
   std::vector<std::string> every;
   bool verbose = false;
 
@@ -208,8 +222,27 @@ ParseResult ParseCommandLine(int argc, char** argv) {
                  "Write \"ready\" and a line break to the open file descriptor FD once the "
                  "first frame is shown, then close it (for timing the start-up).")
       ->option_text("FD");
+  cli.add_option("--size", sizeText,
+                 "The window in points, or the headless surface in pixels, as WxH (default "
+                 "540x960; 1080x2400 is a 20:9 phone).")
+      ->option_text("WxH");
+  cli.add_option("--safe-area", safeAreaText,
+                 "Development: keep the HUD and menus this many canvas units clear of the top "
+                 "and bottom edges, as a phone's notch and home indicator ask (e.g. 130,60).")
+      ->option_text("TOP,BOTTOM");
+  cli.add_flag("--phone", cl.phone,
+               "Development: behave as on a phone: a window wider than tall is the phone held "
+               "sideways, and the game pauses under a picture asking to turn it.");
   try {
     cli.parse(argc, argv);
+    if (cli.count("--size")) {
+      std::tie(cl.width, cl.height) = ParsePair("--size", sizeText, 'x', 16, 8192);
+    }
+    if (cli.count("--safe-area")) {
+      auto [top, bottom] = ParsePair("--safe-area", safeAreaText, ',', 0, 600);
+      cl.safeTop = static_cast<float>(top);
+      cl.safeBottom = static_cast<float>(bottom);
+    }
     if (cli.count("--frames")) {
       cl.frames = ParseWhole<int>("--frames", framesText, 1, INT_MAX);
     }

@@ -50,6 +50,14 @@ struct CommandLine {
   std::string replayFile;
   /// Every minute of game time, a line of frames, memory and frame cost here.
   std::string vitalsFile;
+  /// The window in points or the headless surface in pixels (--size WxH).
+  int width = 540;
+  int height = 960;
+  /// Development: a device's safe area in canvas units (--safe-area), and
+  /// play as a phone would (a wide window is the phone held sideways).
+  float safeTop = 0;
+  float safeBottom = 0;
+  bool phone = false;
   /// Write one line to this open file descriptor once the first frame is
   /// shown (-1: none), so a parent process can time the start-up.
   int readyFd = -1;

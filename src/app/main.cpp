@@ -215,6 +215,12 @@ int RunGame(app::CommandLine cl) {
   engine::Log::Debug("Deployment settings from {}", configPath);
 
   so.headless = cl.headless;
+  so.width = cl.width;
+  so.height = cl.height;
+  engine.screen.portraitDevice = cl.phone;
+  // A desktop has no cut-outs; --safe-area stands in for a phone's.
+  engine.screen.safeArea.top = cl.safeTop;
+  engine.screen.safeArea.bottom = cl.safeBottom;
   so.dataDir = cl.dataDir;
   // Every answer from outside passes the recorder, or comes from the
   // recording in a replay, which sends nothing.

@@ -11,6 +11,7 @@
 #include <emscripten.h>
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <memory>
 #include <random>
 #include <string>
@@ -61,6 +62,25 @@ EM_JS(int, nimbora_page_open_url, (const char* url), {
   setTimeout(function() { URL.revokeObjectURL(blobUrl); }, 60000);
   return tab ? 1 : 0;
 });
+// The phone's safe area (notch, rounded corners, home indicator) in CSS
+// pixels, read from env(safe-area-inset-*) through a hidden probe; the page's
+// viewport has viewport-fit=cover, so the canvas reaches under the cut-outs.
+EM_JS(void, nimbora_page_safe_area, (float* out), {
+  var probe = document.getElementById("nimbora-safe-area");
+  if (!probe) {
+    probe = document.createElement("div");
+    probe.id = "nimbora-safe-area";
+    probe.style.cssText = "position:fixed;left:0;top:0;visibility:hidden;pointer-events:none;" +
+        "padding:env(safe-area-inset-top) env(safe-area-inset-right) " +
+        "env(safe-area-inset-bottom) env(safe-area-inset-left)";
+    document.body.appendChild(probe);
+  }
+  var style = getComputedStyle(probe);
+  var sides = [style.paddingTop, style.paddingBottom, style.paddingLeft, style.paddingRight];
+  for (var i = 0; i < 4; ++i) HEAPF32[(out >> 2) + i] = parseFloat(sides[i]) || 0;
+  HEAPF32[(out >> 2) + 4] = window.innerWidth || 1;
+  HEAPF32[(out >> 2) + 5] = window.innerHeight || 1;
+});
 EM_JS(void, nimbora_page_first_frame, (), { if (Module.onFirstFrame) Module.onFirstFrame(); });
 EM_JS(void, nimbora_page_failed, (const char* message), {
   if (Module.onStartFailed) Module.onStartFailed(UTF8ToString(message));
@@ -82,8 +102,23 @@ struct WebGame {
 
 WebGame* game = nullptr;
 
+/// The safe area in canvas units: the page's CSS pixels over the CSS pixels
+/// one canvas unit takes (the canvas fills the page's width, or its height
+/// when the page is wider than 9:16).
+void UpdateSafeArea(engine::ScreenArea& screen) {
+  float page[6] = {};
+  nimbora_page_safe_area(page);
+  const float cssPerUnit =
+      std::min(page[4] / engine::kCanvasWidth, page[5] / engine::kCanvasHeight);
+  if (cssPerUnit <= 0) return;
+  screen.safeArea = {page[0] / cssPerUnit, page[1] / cssPerUnit, page[2] / cssPerUnit,
+                     page[3] / cssPerUnit};
+}
+
 void Frame() {
   if (!game->report) return;  // still starting
+  // The insets change with the phone's orientation: looked at twice a second.
+  if (game->frames % 30 == 0) UpdateSafeArea(game->engine.screen);
   double start = game->engine.frameClock().NowSeconds();
   game->engine.RunFrameFromClock();
   game->report->OnFrame(game->engine.frameClock().NowSeconds() - start);
@@ -155,6 +190,10 @@ int main() {
   so.dataDir = kSaveFolder;
   so.width = nimbora_page_width();
   so.height = nimbora_page_height();
+  // A phone's browser: sideways is the phone turned, not a window to
+  // letterbox; the canvas grows to a tall screen and keeps to its safe area.
+  game->engine.screen.portraitDevice = true;
+  UpdateSafeArea(game->engine.screen);
   game->services = scenes::GameServices::Create(game->engine, so, &error);
   if (!game->services) return Fail(error);
   game->engine.app.SetUrlOpener([](const std::string& url) {

@@ -101,6 +101,7 @@ std::vector<SpriteRecipe> Recipes() {
   Add(out, "splash/mascot", [=] { return MakeSplashMascot(); });
   Add(
       out, "splash/background", [=] { return MakeSplashBackground(); }, 2.0f);
+  Add(out, "ui/turn_phone", [=] { return MakeTurnPhone(); });
   return out;
 }
 

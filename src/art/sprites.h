@@ -91,6 +91,8 @@ Image MakeTitle();
 Image MakeSplashLogo();
 Image MakeSplashMascot();
 Image MakeSplashBackground();
+/// A phone held sideways turning upright: shown while the game waits for it.
+Image MakeTurnPhone();
 
 /// How one picture of the catalogue is made: its name, the function that
 /// draws it (the same bytes every call) and its canvas units per pixel.

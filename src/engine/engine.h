@@ -12,6 +12,7 @@
 #include "engine/resources.h"
 #include "engine/routine.h"
 #include "engine/scene_manager.h"
+#include "engine/screen_area.h"
 #include "engine/time.h"
 
 namespace engine {
@@ -64,6 +65,9 @@ class Engine {
   Resources resources;
   RoutineScheduler routines{time};
   SceneManager scenes{*this};
+  /// The canvas on this screen: its height and safe area, kept by the
+  /// renderer and the platform.
+  ScreenArea screen;
 
   FrameClock& frameClock() { return *frameClock_; }
   WallClock& wallClock() { return *wallClock_; }

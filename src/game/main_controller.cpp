@@ -1,6 +1,7 @@
 #include "game/main_controller.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "adverts/ad_mod_controller.h"
@@ -54,6 +55,8 @@ constexpr int kRandomColorMin = 3;
 constexpr int kRandomColorMaxExclusive = 11;
 // Recycled tiles overlap the one below by this much.
 constexpr float kTileOverlap = 10.0f;
+// Base tiles; a taller screen gets more (MainController::TilesFor).
+constexpr size_t kBaseTiles = 3;
 constexpr engine::Vec2 kShieldParkedPosition{0.0f, -4.2f};
 constexpr float kEffectVolume = 1.0f;
 
@@ -131,6 +134,7 @@ void MainController::OnDestroy() {
 
 void MainController::Update() {
   BackKey();
+  GrowTrackToScreen();
   const bool offering =
       gameState == GameState::PAUSED && continueFrame && continueFrame->timeRunning;
   if (offering || gameState == GameState::GAME_OVER || gameState == GameState::COMPLETED) {
@@ -326,6 +330,7 @@ void MainController::LoadAndStartClassic() {
     classicController->InitClassic();
   }
   SpawnFirstGroup(RandomObstacleIndex());
+  DressTilesAbove();
   Utils::SetGameMode(Utils::CLASSIC_MODE);
   // A reset made while Challenge was stored dressed the tiles without level
   // numbers; Classic shows the number on each level's first tile.
@@ -363,6 +368,7 @@ void MainController::ChallengeLoad() {
   const size_t at = static_cast<size_t>(spawnLevel - 1);
   if (at < list.size()) {
     SpawnFirstGroup(list[at] - 1);
+    DressTilesAbove();
   } else {
     engine::Log::Error("Challenge level has no group {}", spawnLevel);
   }
@@ -498,6 +504,7 @@ void MainController::ContinueLastGame() {
   }
   SpawnFirstGroup(savedObstacleIndex);
   spawnLevel = currentLevel;
+  DressTilesAbove();
   currentLevel = currentLevel - 1;
   passedLevel = currentLevel;
   SetState(GameState::PLAYING);
@@ -567,6 +574,58 @@ void MainController::SetupBackground() {
     lastBack = back;
   }
   colorIndex = kFirstLevelColor;
+  AddTilesForScreen();
+}
+
+size_t MainController::TilesFor(float screenHeight) {
+  // The moment a tile passes kRecycleBelowY (a long frame's scroll lower
+  // still), the rest of the stack must reach above the top edge with room
+  // for a group to be placed unseen.
+  constexpr float kLongFrameScroll = BackItem::kScrollSpeed / 3;
+  constexpr float kRoomAbove = 100;
+  const float reach = screenHeight - BackItem::kRecycleBelowY + kLongFrameScroll + kRoomAbove;
+  const float perTile = static_cast<float>(Const::BACK_HEIGHT) - kTileOverlap;
+  return std::max(kBaseTiles, static_cast<size_t>(std::ceil(reach / perTile)));
+}
+
+void MainController::AddTilesForScreen() {
+  if (backs.size() < kBaseTiles) return;
+  const size_t wanted = TilesFor(ScreenSize().y);
+  while (backs.size() < wanted) {
+    // Parked as a plain level tile above the stack until a run dresses it.
+    BackItem* back =
+        SpawnNewBackground({0, lastBack->anchoredY() + Const::BACK_HEIGHT - kTileOverlap});
+    if (!back) return;
+    back->SetUp(kFirstLevelColor, 0, false, false, 1, false);
+    backs.push_back(back);
+    lastBack = back;
+  }
+}
+
+void MainController::GrowTrackToScreen() {
+  // A window made taller: in a run the new tile joins the top of the track
+  // as the next recycled one would; otherwise it waits above until a run
+  // dresses it.
+  if (backs.size() < kBaseTiles || backs.size() >= TilesFor(ScreenSize().y)) return;
+  if (!IsPlaying()) {
+    AddTilesForScreen();
+    return;
+  }
+  BackItem* back = SpawnNewBackground({0, lastBack->anchoredY()});
+  if (!back) return;
+  backs.push_back(back);
+  MoveBackgroundToTop(back);
+  back->transform().SetAsLastSibling();
+}
+
+void MainController::DressTilesAbove() {
+  if (backs.size() <= kBaseTiles) return;
+  // Each takes its place on top of the one before, as a recycled tile would.
+  lastBack = backs[kBaseTiles - 1];
+  for (size_t i = kBaseTiles; i < backs.size(); ++i) {
+    MoveBackgroundToTop(backs[i]);
+    backs[i]->transform().SetAsLastSibling();
+  }
 }
 
 void MainController::MoveBackgroundToTop(BackItem* back) {
@@ -617,8 +676,17 @@ void MainController::ResetBackground(int startLevel) {
     back->transform().SetAsLastSibling();
     lastBack = back;
   }
+  for (size_t i = kBaseTiles; i < backs.size(); ++i) {
+    BackItem* back = backs[i];
+    back->obstacleIndex = -1;
+    back->SetAnchoredPosition(0, lastBack->anchoredY() + Const::BACK_HEIGHT - kTileOverlap);
+    back->SetUp(kFirstLevelColor, 0, false, false, startLevel, false);
+    back->transform().SetAsLastSibling();
+    lastBack = back;
+  }
   colorIndex = kFirstLevelColor;
   backCount = 0;
+  AddTilesForScreen();
 }
 
 void MainController::OnNewLevel() {

@@ -174,6 +174,17 @@ class MainController : public engine::Behaviour {
   void ChallengeLoad();
   /// Places a group on the first tile of level 1.
   void SpawnFirstGroup(int index);
+  /// Tiles a screen of `screenHeight` needs so that, whenever a tile is
+  /// recycled, the others still reach above the top edge: three up to 9:16
+  /// and a little taller, more on a taller screen.
+  static size_t TilesFor(float screenHeight);
+  /// Adds tiles up to TilesFor the screen (never fewer than there are).
+  void AddTilesForScreen();
+  /// Adds a tile when the window has grown taller than the tiles reach.
+  void GrowTrackToScreen();
+  /// A run starts: the tiles beyond the first three are dressed as the
+  /// track's next levels, just as the first three would be when recycled.
+  void DressTilesAbove();
   int RandomObstacleIndex();
   void BackKey();
   /// Keeps the art a restart shows at once ready (see Update).

@@ -54,6 +54,7 @@ void ProtectionController::ComputeLimits() {
     engine::Log::Error("ProtectionController: no shield set");
   }
   limitSize = {size.x * 0.5f - r, size.y * 0.5f - r};
+  limitCentre = parentRect->WorldRect().center() / engine::kCanvasUnitsPerWorldUnit;
 }
 
 engine::Vec2 ProtectionController::FingerWorldPoint(const engine::PointerEventData& e) const {
@@ -68,8 +69,8 @@ engine::Vec2 ProtectionController::ShieldPosition() const {
 }
 
 engine::Vec2 ProtectionController::ClampToBox(engine::Vec2 p) const {
-  return {engine::mathf::Clamp(p.x, -limitSize.x, limitSize.x),
-          engine::mathf::Clamp(p.y, -limitSize.y, limitSize.y)};
+  const engine::Vec2 lo = limitCentre - limitSize, hi = limitCentre + limitSize;
+  return {engine::mathf::Clamp(p.x, lo.x, hi.x), engine::mathf::Clamp(p.y, lo.y, hi.y)};
 }
 
 void ProtectionController::OnBeginDrag(engine::PointerEventData& e) {
@@ -104,8 +105,8 @@ void ProtectionController::OnDrag(engine::PointerEventData& e) {
   // the box builds no dead zone: moving back inward moves the shield at once.
   // The shield's anchor is the commanded edge position, not where the body
   // still is before the step carries out the move.
-  const bool atEdge = newPos.x == -limitSize.x || newPos.x == limitSize.x ||
-                      newPos.y == -limitSize.y || newPos.y == limitSize.y;
+  const engine::Vec2 lo = limitCentre - limitSize, hi = limitCentre + limitSize;
+  const bool atEdge = newPos.x == lo.x || newPos.x == hi.x || newPos.y == lo.y || newPos.y == hi.y;
   if (atEdge) {
     lastMousePosition = w;
     lastPos = newPos;

@@ -29,8 +29,11 @@ class ProtectionController : public engine::Behaviour,
   /// World position of the shield at the drag's anchor.
   engine::Vec2 lastPos;
   /// Half-extents, in world units, of the box the shield centre stays in,
-  /// centred on the world origin.
+  /// centred on the world origin at 9:16.
   engine::Vec2 limitSize;
+  /// The box's centre: above the origin on a screen taller than 9:16,
+  /// whose canvas grows upward from the same bottom edge.
+  engine::Vec2 limitCentre;
   /// The last commanded shield position.
   engine::Vec2 newPos;
   /// Tilt rate: each drag event covers deltaTime × speed of the remaining

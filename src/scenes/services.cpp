@@ -104,6 +104,8 @@ bool GameServices::Init(const GameServicesOptions& options, std::string* error) 
     renderer_.reset();
     return false;
   }
+  // The scenes are laid out for the screen's shape from their first build.
+  renderer_->Attach(engine_);
   // Art made ahead pays off only beside the frame: on a single core a
   // worker would take its turns out of the frames, a slice of milliseconds
   // at a time, so each picture is made where it is first needed instead.

@@ -7,6 +7,7 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -188,6 +189,40 @@ TEST_F(CommandLine, HelpNamesEachFlagsValuesOnce) {
   EXPECT_EQ(p.out.find(" x 2"), std::string::npos) << p.out;
   EXPECT_NE(p.out.find("--log-level LEVEL"), std::string::npos) << p.out;
   EXPECT_NE(p.out.find("-v,--verbose"), std::string::npos) << p.out;
+}
+
+// The screen's shape and a stand-in safe area: two whole numbers in range
+// with their separator, or one line naming the flag.
+TEST_F(CommandLine, ScreenSizeAndSafeAreaTakeTwoNumbersEach) {
+  Parsed p = Parse({"--size", "1080x2400", "--safe-area", "130,60", "--phone"});
+  ASSERT_TRUE(p.result.options) << p.err;
+  EXPECT_EQ(p.result.options->width, 1080);
+  EXPECT_EQ(p.result.options->height, 2400);
+  EXPECT_FLOAT_EQ(p.result.options->safeTop, 130);
+  EXPECT_FLOAT_EQ(p.result.options->safeBottom, 60);
+  EXPECT_TRUE(p.result.options->phone);
+  Parsed plain = Parse({});
+  ASSERT_TRUE(plain.result.options);
+  EXPECT_EQ(plain.result.options->width, 540);
+  EXPECT_EQ(plain.result.options->height, 960);
+  EXPECT_FALSE(plain.result.options->phone);
+
+  for (const auto& [args, expected] : std::vector<std::pair<std::vector<std::string>, std::string>>{
+           {{"--size", "1080"}, "--size: \"1080\" is not two numbers joined by 'x'"},
+           {{"--size", "1080x"}, "--size: \"\" is not a whole number from 16 to 8192"},
+           {{"--size", "0x960"}, "--size: \"0\" is not a whole number from 16"},
+           {{"--size", "540x99999"}, "--size: \"99999\" is not a whole number"},
+           {{"--size", "-540x960"}, "--size: \"-540\" is not a whole number"},
+           {{"--safe-area", "130"}, "--safe-area: \"130\" is not two numbers joined by ','"},
+           {{"--safe-area", "130,601"}, "--safe-area: \"601\" is not a whole number from 0 to 600"},
+       }) {
+    SCOPED_TRACE(args[1]);
+    Parsed bad = Parse(args);
+    EXPECT_FALSE(bad.result.options);
+    EXPECT_EQ(bad.result.exitCode, 2);
+    EXPECT_NE(bad.err.find(expected), std::string::npos) << bad.err;
+    EXPECT_EQ(std::count(bad.err.begin(), bad.err.end(), '\n'), 1) << bad.err;
+  }
 }
 
 }  // namespace

@@ -28,9 +28,16 @@ TEST(ViewportCamera, KnownPointsForSeveralWindowShapes) {
       {1000, 960, {230, 0}, {-540, 960}},
       {1000, 960, {770, 960}, {540, -960}},
       {1000, 960, {500, 480}, {0, 0}},
-      // Tall window: bars above and below (scale 0.5, canvas from y 40).
-      {540, 1040, {0, 40}, {-540, 960}},
-      {540, 1040, {270, 1000}, {0, -960}},
+      // Tall window: no bars; the canvas grows upward to 2080 units, its
+      // bottom edge still at -960 (scale 0.5).
+      {540, 1040, {0, 0}, {-540, 1120}},
+      {540, 1040, {270, 1040}, {0, -960}},
+      {540, 1040, {270, 560}, {0, 0}},
+      // 20:9 at full size: 2400 units, the top at 1440.
+      {1080, 2400, {0, 0}, {-540, 1440}},
+      {1080, 2400, {540, 1880}, {0, -440}},
+      // Less than a pixel taller than 9:16 keeps the reference canvas.
+      {540, 960, {0, 0}, {-540, 960}},
   };
   Camera camera;
   for (const Case& c : cases) {
@@ -50,9 +57,9 @@ TEST(ViewportCamera, RoundTripsThroughAMovedCamera) {
     Vec2 px = camera.WorldToScreen(v, world);
     ExpectVec(camera.ScreenToWorld(v, px), world, "round trip");
   }
-  // The camera's centre is the middle of the canvas area.
+  // The camera's centre is 960 units above the canvas's bottom edge.
   ExpectVec(camera.WorldToScreen(v, camera.center),
-            {v.offsetX + 540 * v.scale, v.offsetY + 960 * v.scale}, "centre");
+            {v.offsetX + 540 * v.scale, v.offsetY + (v.canvasHeight - 960) * v.scale}, "centre");
   // The view is 10.8 x 19.2 world units whatever the window.
   EXPECT_NEAR(camera.CanvasUnitsPerWorldUnit(), 100, 1e-4f);
 }

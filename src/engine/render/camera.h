@@ -1,7 +1,8 @@
 #pragma once
-// The orthographic camera of the world. It shows 2 × orthographicSize world
-// units vertically (9.6 gives the 19.2 units of the 1920-unit canvas, so one
-// world unit is 100 canvas units) centred on `center`.
+// The orthographic camera of the world. Its scale is set by orthographicSize
+// (9.6 gives the 19.2 units of the 1920-unit reference canvas, so one world
+// unit is 100 canvas units) and it looks at `center`; on a screen taller
+// than 9:16 the view reaches higher, as the canvas does (viewport.h).
 #include "engine/color.h"
 #include "engine/math.h"
 #include "engine/rect_transform.h"

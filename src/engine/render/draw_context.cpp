@@ -474,7 +474,7 @@ void DrawContext::BeginFrame(const Viewport& viewport, const Camera& camera) {
   }
   clips_.clear();
   // Nothing is drawn outside the canvas: the letterbox bars stay clear.
-  PushClip(RectTransform::CanvasRect());
+  PushClip(viewport_.CanvasRect());
 }
 
 void DrawContext::EndFrame() {

@@ -110,6 +110,20 @@ void Renderer::UpdateViewport() {
       stats().frames == 0) {
     viewport_ = Viewport::Fit(w, h);
   }
+  PublishScreen();
+}
+
+void Renderer::Attach(Engine& engine) {
+  engine_ = &engine;
+  PublishScreen();
+}
+
+void Renderer::PublishScreen() {
+  if (!engine_) return;
+  ScreenArea& screen = engine_->screen;
+  screen.canvasHeight = viewport_.canvasHeight;
+  // Sideways is for a phone or a browser: a desktop window letterboxes.
+  screen.turnedSideways = screen.portraitDevice && viewport_.screenWidth > viewport_.screenHeight;
 }
 
 Viewport Renderer::inputViewport() const {
@@ -139,6 +153,7 @@ bool Renderer::SetHeadlessSize(int width, int height) {
   SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
   context_ = std::make_unique<DrawContext>(sdl_, *fonts_, surface_);
   viewport_ = Viewport::Fit(width, height);
+  PublishScreen();
   return true;
 }
 
@@ -288,7 +303,7 @@ void Renderer::DrawScene(const Scene* scene) {
   }
 
   const SDL_FRect area{viewport_.offsetX, viewport_.offsetY, kCanvasWidth * viewport_.scale,
-                       kCanvasHeight * viewport_.scale};
+                       viewport_.canvasHeight * viewport_.scale};
   const SDL_Rect areaPixels{static_cast<int>(area.x), static_cast<int>(area.y),
                             static_cast<int>(area.w), static_cast<int>(area.h)};
   // The letterbox bars are cleared only where the canvas leaves any, and
@@ -322,7 +337,7 @@ void Renderer::DrawScene(const Scene* scene) {
 }
 
 void Renderer::Render(Engine& engine) {
-  engine_ = &engine;
+  if (engine_ != &engine) Attach(engine);
   if (!sdl_) {
     shownSoon_.clear();
     return;

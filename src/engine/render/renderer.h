@@ -69,6 +69,10 @@ class Renderer : public EngineSystem {
   int displayRefreshHz() const;
   SDL_Window* window() const { return window_; }
 
+  /// Keeps `engine.screen` in step with the window's shape from now on
+  /// (the first frame does it too).
+  void Attach(Engine& engine);
+
   /// Frame step 5: draws the active scene and presents it.
   void Render(Engine& engine) override;
   /// Draws `scene` (may be null: background only) without presenting.
@@ -118,6 +122,7 @@ class Renderer : public EngineSystem {
   void CollectDrawList(const Scene& scene, std::vector<class WorldGraphic*>* world,
                        std::vector<CanvasItem>* canvas) const;
   void UpdateViewport();
+  void PublishScreen();
   /// Whether opaque art, of the world or unclipped interface pictures,
   /// covers every pixel of `area` (screen pixels).
   bool OpaqueArtCoversArea(const SDL_Rect& area);

@@ -37,12 +37,13 @@ engine::SpriteBorder NineSliceBorder(std::string_view name) {
 /// Pictures a session may never show, or shows only on a menu or dialog:
 /// made when first drawn, not ahead, so no picture waits in memory for a
 /// screen that never comes (the shop's characters, the pause panel, the
-/// challenge badges, the results and fireworks).
+/// challenge badges, the results and fireworks, the sideways phone).
 bool ShownRarely(std::string_view name) {
   return StartsWith(name, "fireworks/") || name == "flash" || StartsWith(name, "ui/result/") ||
          StartsWith(name, "ui/continue/") || StartsWith(name, "ui/level/") ||
          StartsWith(name, "character/") || name == "ui/panel" || name == "ui/dialog" ||
-         name == "ui/toast" || StartsWith(name, "ui/progress/") || StartsWith(name, "ui/tab/");
+         name == "ui/toast" || StartsWith(name, "ui/progress/") || StartsWith(name, "ui/tab/") ||
+         name == "ui/turn_phone";
 }
 
 /// Made ahead first: what the splash and the home screen show, the slowest

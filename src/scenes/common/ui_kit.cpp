@@ -30,9 +30,37 @@ GameObject* Builder::Anchored(GameObject* parent, const std::string& name, Vec2 
   return o;
 }
 
+namespace {
+void KeepToEdge(GameObject* element, float edge, float parentHeight) {
+  auto* rt = element ? element->GetComponent<engine::RectTransform>() : nullptr;
+  if (!rt) return;
+  rt->anchoredPosition.y -= (edge - 0.5f) * parentHeight;
+  rt->anchorMin.y = rt->anchorMax.y = edge;
+  rt->insetBySafeArea = true;
+}
+}  // namespace
+
+void KeepToBottom(GameObject* element, float parentHeight) {
+  KeepToEdge(element, 0.0f, parentHeight);
+}
+
+void KeepToTop(GameObject* element, float parentHeight) {
+  KeepToEdge(element, 1.0f, parentHeight);
+}
+
 GameObject* Builder::Fill(GameObject* parent, const std::string& name) const {
   GameObject* o = scene.CreateObject(name, parent);
   o->AddComponent<engine::RectTransform>()->StretchToParent();
+  return o;
+}
+
+GameObject* Builder::BottomBox(GameObject* parent, const std::string& name) const {
+  // Centre-pivoted and lifted by half its height, so its centre is the
+  // origin at 9:16 and its children's sums are the ones made without it.
+  GameObject* o = Element(parent, name, {0, 960}, {1080, 1920});
+  auto* rt = o->GetComponent<engine::RectTransform>();
+  rt->anchorMin.y = rt->anchorMax.y = 0;
+  rt->insetBySafeArea = true;
   return o;
 }
 

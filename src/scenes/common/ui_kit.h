@@ -38,6 +38,11 @@ struct Builder {
                                engine::Vec2 anchor, engine::Vec2 pos, engine::Vec2 size) const;
   /// An element filling its parent.
   engine::GameObject* Fill(engine::GameObject* parent, const std::string& name) const;
+  /// A 1080 x 1920 box standing on the bottom edge of the screen-filling
+  /// `parent`, inside the safe area: what is laid out in it from its centre
+  /// (animated by its anchored position, say) keeps to the bottom on a
+  /// taller screen, and at 9:16 lies exactly where it would in `parent`.
+  engine::GameObject* BottomBox(engine::GameObject* parent, const std::string& name) const;
 
   /// A picture on `object`; sliced when the sprite has borders. A missing
   /// sprite leaves a plain `fallback` rectangle (the miss is logged).
@@ -67,6 +72,13 @@ struct Builder {
                              const std::string& colour, const std::string& icon, engine::Vec2 pos,
                              float diameter = 170) const;
 };
+
+/// Hangs an element laid out from its parent's centre from the parent's
+/// bottom (or top) edge instead, at the same place on a 9:16 screen
+/// (`parentHeight` is the parent's height there), inside the safe area: on a
+/// taller screen it keeps to that edge.
+void KeepToBottom(engine::GameObject* element, float parentHeight = 1920);
+void KeepToTop(engine::GameObject* element, float parentHeight = 1920);
 
 /// Calls `action` on every click of `button`.
 void OnClick(engine::Button* button, std::function<void()> action);

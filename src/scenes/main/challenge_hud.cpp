@@ -29,6 +29,7 @@ void BuildChallengeHud(Build& b) {
   engine::GameObject* screens = b.ui.Fill(b.canvas, "ChallengeScreens");
   auto* challenge = screens->AddComponent<ChallengeController>();
   engine::GameObject* top = b.ui.Anchored(screens, "Top", {0.5f, 1.0f}, {0, -40}, {1080, 300});
+  top->GetComponent<engine::RectTransform>()->insetBySafeArea = true;
 
   engine::GameObject* progress = b.ui.Element(top, "LevelProgress", {0, 60}, {700, 140});
   b.ui.PictureElement(progress, "Back", "ui/progress/back", {0, 0}, {416, 112});
@@ -63,6 +64,7 @@ void BuildChallengeHud(Build& b) {
   b.ui.Label(guide, "Title", {0, 40}, {760, 80}, "GET READY!", 64, TextAnchor::kMiddleCenter,
              ui::kTextGold);
   b.ui.Label(guide, "Hint", {0, -40}, {760, 70}, "Drag the shield to start", 44);
+  ui::KeepToBottom(guide);
   challenge->challengeGuide = guide;
 
   challenge->_challengeComplited = nullptr;  // set by the all-completed frame

@@ -37,6 +37,7 @@ void BuildClassicHud(Build& b) {
   classic->isNetworkReachable = [connectivity] { return connectivity->IsReachable(); };
 
   engine::GameObject* top = b.ui.Anchored(hud, "Top", {0.5f, 1.0f}, {0, -40}, {1080, 300});
+  top->GetComponent<engine::RectTransform>()->insetBySafeArea = true;
 
   classic->scoreObj = b.ui.Element(top, "Score", {0, 60}, {420, 170});
   classic->scoreText = b.ui.Label(classic->scoreObj, "ScoreText", {0, 0}, {420, 170}, "0", 130);

@@ -7,6 +7,7 @@
 #include "engine/render/image.h"
 #include "engine/scene.h"
 #include "game/main_controller.h"
+#include "scenes/common/cover_parent.h"
 #include "scenes/main/main_build.h"
 
 namespace scenes::main_scene {
@@ -53,7 +54,11 @@ void BuildFlashAndSplash(Build& b) {
   engine::GameObject* splash = b.scene.CreateObject("Splash");
   splash->AddComponent<engine::RectTransform>()->StretchToParent();
   splash->AddComponent<engine::Canvas>()->sortingOrder = kToastCanvas - 1;
-  b.ui.Picture(splash, "splash/background");  // takes the touches while shown
+  // The picture keeps its shape on a taller screen; it takes the touches
+  // while shown.
+  engine::GameObject* background = b.ui.Fill(splash, "Background");
+  background->AddComponent<CoverParent>();
+  b.ui.Picture(background, "splash/background");
   b.ui.PictureElement(splash, "Logo", "splash/logo", {0, 160}, {620, 620});
   b.ui.PictureElement(splash, "Title", "title", {0, -330}, {780, 271});
   b.mc->splash = splash;

@@ -2,6 +2,7 @@
 // a Challenge run, the leaderboard, rating, shop and guide buttons, the sound
 // and music switches, the settings button and the star balance.
 #include "engine/game_object.h"
+#include "engine/rect_transform.h"
 #include "engine/render/button.h"
 #include "engine/render/image.h"
 #include "engine/render/sprite.h"
@@ -79,6 +80,7 @@ void BuildHomeFrame(Build& b) {
   b.refs.playChallengeButton = challenge;
 
   engine::GameObject* top = b.ui.Anchored(frame, "Top", {0.5f, 1.0f}, {0, -40}, {1080, 300});
+  top->GetComponent<engine::RectTransform>()->insetBySafeArea = true;
   RoundSwitch<ButtonSoundToggle>(b, top, "Sound", "ui/icon/sound_on", "ui/icon/sound_off",
                                  {-430, 60});
   RoundSwitch<ButtonMusicToggle>(b, top, "Music", "ui/icon/music_on", "ui/icon/music_off",
@@ -115,6 +117,11 @@ void BuildHomeFrame(Build& b) {
   b.refs.shop.openButton = shop;
   engine::Button* guide = CaptionRoundButton(b, frame, "Guide", "orange", "?", {380, -760});
   ui::OnClick(guide, [mc] { mc->ShowGuide(); });
+  // The round buttons stand beside the rocket, which keeps its height above
+  // the bottom edge on every screen.
+  for (engine::Button* button : {leaderboard, rate, shop, guide}) {
+    ui::KeepToBottom(&button->gameObject());
+  }
 }
 
 }  // namespace scenes::main_scene

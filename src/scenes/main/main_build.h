@@ -48,6 +48,8 @@ enum CanvasLayer : int {
   kFaderCanvas = 40,
   /// The house banner covers the game as a network's video would.
   kBannerCanvas = 50,
+  /// A phone held sideways: over everything.
+  kTurnPhoneCanvas = 60,
 };
 
 struct Build {

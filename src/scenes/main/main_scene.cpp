@@ -11,6 +11,7 @@
 #include "platform/connectivity/connectivity.h"
 #include "scenes/common/leaderbord_object.h"
 #include "scenes/common/legal_documents_object.h"
+#include "scenes/common/turn_phone_overlay.h"
 #include "scenes/main/main_build.h"
 #include "scenes/main/main_scene_keeper.h"
 #include "scenes/services.h"
@@ -70,6 +71,12 @@ void BuildMainScene(engine::Scene& scene, GameServices& services) {
   main_scene::BuildFlashAndSplash(b);
   main_scene::BuildPopups(b);
   main_scene::BuildAdverts(b);
+  // Held sideways, a run in play freezes under the picture; the pause
+  // toggle shows it frozen, and a tap goes on once the phone is upright.
+  MainController* mc = b.mc;
+  BuildTurnPhoneOverlay(scene, b.ui, main_scene::kTurnPhoneCanvas)->onTurnedSideways = [mc] {
+    if (MainController::IsPlaying() && mc->engine().time.timeScale != 0) mc->PauseGame(true);
+  };
 
   keeper->refs = b.refs;
 }

@@ -235,7 +235,9 @@ void BuildToast(Build& b) {
   GameObject* toastCanvas = b.scene.CreateObject("Toast Canvas");
   toastCanvas->AddComponent<RectTransform>()->StretchToParent();
   toastCanvas->AddComponent<Canvas>()->sortingOrder = kToastCanvas;
-  GameObject* toastObject = b.ui.Element(toastCanvas, "Toast", {0, -1100}, {1000, 120});
+  // It slides up from below the bottom edge, which it keeps to on any screen.
+  GameObject* toastArea = b.ui.BottomBox(toastCanvas, "ToastArea");
+  GameObject* toastObject = b.ui.Element(toastArea, "Toast", {0, -1100}, {1000, 120});
   auto* anim = toastObject->AddComponent<Animator>();
   anim->controller = ToastController();
   anim->updateUnscaled = true;

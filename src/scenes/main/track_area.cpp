@@ -1,4 +1,4 @@
-// The scrolling track: a screen-sized element (not on a canvas, drawn behind
+// The scrolling track: a screen-filling element (not on a canvas, drawn behind
 // the world by a BackdropLayer) with the track region along its bottom edge
 // and the tile template the controller builds its three tiles from.
 #include "engine/game_object.h"
@@ -63,7 +63,8 @@ engine::GameObject* BuildTile(const TilePictures& pictures, engine::Scene& scene
 void BuildTrack(Build& b) {
   engine::GameObject* screen = b.scene.CreateObject("Track");
   auto* screenRect = screen->AddComponent<engine::RectTransform>();
-  screenRect->sizeDelta = {engine::kCanvasWidth, engine::kCanvasHeight};
+  // The whole screen: on a tall one the track reaches the real top edge.
+  screenRect->StretchToParent();
   auto* backdrop = screen->AddComponent<BackdropLayer>();
   backdrop->sortingOrder = kTrackLayer;
 

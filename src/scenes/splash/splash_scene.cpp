@@ -10,7 +10,9 @@
 #include "engine/render/image.h"
 #include "engine/render/sprite.h"
 #include "engine/scene.h"
+#include "scenes/common/cover_parent.h"
 #include "scenes/common/leaderbord_object.h"
+#include "scenes/common/turn_phone_overlay.h"
 #include "scenes/common/ui_kit.h"
 #include "scenes/services.h"
 #include "screens/logo_animation_controller.h"
@@ -44,6 +46,7 @@ void BuildSplashScene(engine::Scene& scene, GameServices& services) {
   // The first phase's plain night sky; the second puts the picture on it.
   engine::GameObject* background = ui.Fill(canvas, "Background");
   controller->bgImage = background->AddComponent<engine::Image>();
+  background->AddComponent<CoverParent>()->image = controller->bgImage;
   controller->bgImage->color = engine::Color::Hex(0x101a44);
   controller->bgSprite = services.sprites().Get("splash/background");
 
@@ -69,10 +72,12 @@ void BuildSplashScene(engine::Scene& scene, GameServices& services) {
 
   engine::GameObject* stores =
       ui.Anchored(canvas, "StoreButtons", {0.5f, 0.0f}, {0, 90}, {1000, 160});
+  stores->GetComponent<engine::RectTransform>()->insetBySafeArea = true;
   controller->_appleButton =
       ui.TextButton(stores, "AppStore", "blue", {-250, 0}, {460, 150}, "App Store", 56);
   controller->_googleButton =
       ui.TextButton(stores, "GooglePlay", "green", {250, 0}, {460, 150}, "Google Play", 56);
+  BuildTurnPhoneOverlay(scene, ui, 100);
   controller->appleStoreUrl = settings.walletAppStoreUrl;
   controller->googleStoreUrl = settings.walletPlayStoreUrl;
 }
