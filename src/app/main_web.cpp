@@ -16,6 +16,8 @@
 #include <string>
 
 #include "app/bot/touch_advice.h"
+#include "app/page_lifecycle_web.h"
+#include "app/page_text_box_web.h"
 #include "app/report/run_report.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -74,6 +76,7 @@ struct WebGame {
   std::string reportJson;
   std::string adviceJson;
   app::TouchCoach coach;
+  std::unique_ptr<app::PageTextBox> textBox;
   int frames = 0;
 
   explicit WebGame(const engine::EngineOptions& options) : engine(options) {}
@@ -86,6 +89,7 @@ void Frame() {
   double start = game->engine.frameClock().NowSeconds();
   game->engine.RunFrameFromClock();
   game->report->OnFrame(game->engine.frameClock().NowSeconds() - start);
+  if (game->textBox) game->textBox->AfterFrame();
   if (game->frames++ == 0) nimbora_page_first_frame();
 }
 
@@ -161,6 +165,8 @@ int main() {
     engine::Log::Error("the browser could not open {}", url);
     return false;
   });
+  game->textBox = std::make_unique<app::PageTextBox>(game->services->input());
+  app::WatchPageLifecycle(game->services->input());
   scenes::RegisterGameScenes(game->engine, *game->services);
   game->engine.scenes.LoadScene(scenes::kSplashSceneName);  // then the game, as on the desktop
   game->report = std::make_unique<app::RunReport>(game->engine);

@@ -181,6 +181,31 @@ TEST_F(WalletScreensTest, ASignedOutExchangeSignsInThenPaysOnceWithTheKeypad) {
   EXPECT_EQ(WalletBalance(), 700);
 }
 
+TEST_F(WalletScreensTest, TheKeypadsDeleteKeyTakesTheLastDigitAwayAndTheCorrectedPinPays) {
+  OpenStarStore();
+  Tap(w().exchange50);
+  TypeSignIn(kPassword);
+  ASSERT_TRUE(RunNetwork([this] { return !Shown(w().login); }));
+  ASSERT_TRUE(Shown(w().pin));
+  ASSERT_NE(w().deleteKey, nullptr);
+
+  TapPin("98");
+  Tap(w().deleteKey);
+  EXPECT_EQ(w().pin->pincontroller->pinValue, "9");
+  EXPECT_EQ(w().pinField->DisplayText(), "\xE2\x80\xA2");
+  // More presses than digits leave an empty PIN, nothing less.
+  Tap(w().deleteKey);
+  Tap(w().deleteKey);
+  EXPECT_EQ(w().pin->pincontroller->pinValue, "");
+  EXPECT_EQ(w().pinField->DisplayText(), "");
+
+  TapPin(kPin);
+  Tap(w().access);
+  ASSERT_TRUE(WaitForPinAnswer());
+  EXPECT_EQ(CurrencyController::GetBalance(), 10);
+  EXPECT_EQ(Purchases(), 1);
+}
+
 TEST_F(WalletScreensTest, TheSignInButtonSignsInWithoutOpeningThePin) {
   OpenStarStore();
   EXPECT_FALSE(w().api->CheckAccessToken());
