@@ -14,14 +14,19 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <string_view>
 
 #include "app/bot/touch_advice.h"
 #include "app/page_lifecycle_web.h"
 #include "app/page_text_box_web.h"
 #include "app/report/run_report.h"
 #include "engine/engine.h"
+#include "engine/game_object.h"
 #include "engine/log.h"
+#include "engine/rect_transform.h"
+#include "engine/render/renderer.h"
 #include "engine/scene.h"
+#include "engine/transform.h"
 #include "game/main_controller.h"
 #include "platform/config/deployment_settings_loader.h"
 #include "scenes/main/main_scene_refs.h"
@@ -123,6 +128,48 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* nimbora_touch_advice() {
   game->adviceJson = fmt::format(R"({{"kind":{},"x":{},"y":{},"score":{}}})",
                                  static_cast<int>(advice.kind), advice.at.x, advice.at.y, score);
   return game->adviceJson.c_str();
+}
+
+namespace {
+
+/// The first object named `name` at or below `from`, depth first.
+engine::GameObject* FindBelow(engine::GameObject& from, std::string_view name) {
+  if (from.name() == name) return &from;
+  for (engine::Transform* child : from.transform().children()) {
+    if (engine::GameObject* found = FindBelow(child->gameObject(), name)) return found;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+/// Where an object of the scene on screen is, for the page's tests to touch
+/// it as a finger would: `path` names it, "LoginPanel/Email" the first Email
+/// below the first LoginPanel. {"found", "active", "x", "y" its centre and
+/// "w", "h" its size, in page points}.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* nimbora_object_on_screen(const char* path) {
+  static std::string json;
+  json = R"({"found":false})";
+  engine::Scene* scene = game ? game->engine.scenes.activeScene() : nullptr;
+  if (!scene || !game->services) return json.c_str();
+  engine::GameObject* object = nullptr;
+  std::string_view rest = path;
+  while (!rest.empty()) {
+    const size_t slash = rest.find('/');
+    const std::string_view name = rest.substr(0, slash);
+    object = object ? FindBelow(*object, name) : scene->Find(name);
+    if (!object) return json.c_str();
+    rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
+  }
+  auto* rect = object ? object->GetComponent<engine::RectTransform>() : nullptr;
+  if (!rect) return json.c_str();
+  const engine::Viewport view = game->services->renderer().inputViewport();
+  const engine::Rect c = rect->WorldRect();
+  const engine::Vec2 centre = view.CanvasToScreen(c.center());
+  json = fmt::format(R"({{"found":true,"active":{},"x":{},"y":{},"w":{},"h":{}}})",
+                     object->activeInHierarchy(), centre.x, centre.y, c.width * view.scale,
+                     c.height * view.scale);
+  return json.c_str();
 }
 
 /// The scene on screen ("Splash", "Main"), for the page's tests.
