@@ -157,3 +157,12 @@ Module.preRun.push(function () {
     document.addEventListener(name, unlock, true);
   });
 })();
+
+// For the page's tests: where a game object is on the page (see
+// nimbora_object_on_screen in src/app/main_web.cpp).
+Module.nimboraObjectOnScreen = function (path) {
+  var bytes = lengthBytesUTF8(path) + 1;
+  var buffer = Module._nimbora_text_box_buffer(bytes);
+  stringToUTF8(path, buffer, bytes);
+  return JSON.parse(UTF8ToString(Module._nimbora_object_on_screen(buffer)));
+};

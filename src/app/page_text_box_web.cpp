@@ -128,6 +128,7 @@ PageTextBox::~PageTextBox() {
 void PageTextBox::Open(const engine::NativeTextBoxRequest& r) {
   ++opened_;
   open_ = true;
+  closeAfterFrame_ = false;
   const engine::Rect& at = r.screenRect;
   nimbora_text_box_open(at.x, at.y, at.width, at.height, static_cast<int>(r.kind),
                         r.autocomplete.c_str(), r.text.c_str());
@@ -138,14 +139,21 @@ void PageTextBox::Sync(const std::string& text) {
 }
 
 void PageTextBox::Close() {
+  // A tap from one field to the next ends the first field's focus before the
+  // second takes it, in the same frame: the input closes only if no field
+  // has it by the frame's end, so the phone's keyboard stays up.
   open_ = false;
-  nimbora_text_box_close();
+  closeAfterFrame_ = true;
 }
 
 void PageTextBox::AfterFrame() {
   if (blurredOpen_ == opened_ && open_) {
     blurredOpen_ = -1;
     engine::TextInputFocus::Set(nullptr);
+  }
+  if (closeAfterFrame_) {
+    closeAfterFrame_ = false;
+    nimbora_text_box_close();
   }
 }
 

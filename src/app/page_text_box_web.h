@@ -25,7 +25,8 @@ class PageTextBox : public engine::NativeTextBox {
   void Close() override;
 
   /// Between frames: a blur of the input that nothing else answered (no
-  /// other field took the focus, no press ended it) ends the field's focus.
+  /// other field took the focus, no press ended it) ends the field's focus,
+  /// and an input no field has taken back by now closes.
   void AfterFrame();
 
   // From the page's input element.
@@ -38,6 +39,7 @@ class PageTextBox : public engine::NativeTextBox {
   int opened_ = 0;        // counts Open calls
   int blurredOpen_ = -1;  // the Open the last blur happened in
   bool open_ = false;
+  bool closeAfterFrame_ = false;
 };
 
 }  // namespace app
