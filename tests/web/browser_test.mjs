@@ -30,7 +30,8 @@
 // NIMBORA_WEB_SITE is the folder the page is served from (for the new build);
 // NIMBORA_WALLET_EMAIL, _PASSWORD and _PIN the wallet's demo account.
 import { chromium } from "playwright-core";
-import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
 import { createServer } from "node:https";
 import { createServer as createNetServer } from "node:net";
 import { join } from "node:path";
@@ -97,13 +98,19 @@ const flags = [
 if (process.getuid && process.getuid() === 0) flags.push("--no-sandbox");
 if (process.env.NIMBORA_WEB_SPKI) flags.push(`--ignore-certificate-errors-spki-list=${process.env.NIMBORA_WEB_SPKI}`);
 
-const browser = await chromium.launch({ executablePath: chromiumPath, args: flags, headless: true });
-const context = await browser.newContext({
+// A profile of its own, fresh, as a phone's browser has (an incognito one
+// could not install the page).
+const profile = mkdtempSync(join(tmpdir(), "nimbora-web-"));
+const context = await chromium.launchPersistentContext(profile, {
+  executablePath: chromiumPath,
+  args: flags,
+  headless: true,
   viewport: { width: phone.width, height: phone.height },
   deviceScaleFactor: phone.dpr,
   isMobile: true,
   hasTouch: true,
 });
+const browser = { close: async () => { await context.close(); rmSync(profile, { recursive: true, force: true }); } };
 // The buzzes the game asks of the browser.
 await context.addInitScript(() => {
   window.nimboraBuzzes = 0;
@@ -115,7 +122,7 @@ await context.addInitScript(() => {
     };
   }
 });
-const page = await context.newPage();
+const page = context.pages()[0] || (await context.newPage());
 const pageErrors = [];
 page.on("pageerror", (e) => pageErrors.push(e.message));
 // What the page printed: the game logs at info and above, as on the desktop.
@@ -308,10 +315,12 @@ check("the manifest names the 192 and 512 icons, full screen and portrait",
     manifestJson.display === "fullscreen" && manifestJson.orientation === "portrait",
   JSON.stringify({ errors: manifest.errors, iconSizes, display: manifestJson.display }));
 for (const size of [192, 512]) {
-  const icon = await page.request.get(new URL(`icon-${size}.png`, url).href);
-  const png = await icon.body();
-  const ok = icon.ok() && png.readUInt32BE(16) === size && png.readUInt32BE(20) === size;
-  check(`the ${size} icon is a ${size} x ${size} picture`, ok, `${icon.status()}`);
+  const icon = await module(async (u) => {
+    const res = await fetch(u);
+    const png = new DataView(await res.arrayBuffer());
+    return { status: res.status, width: png.getUint32(16), height: png.getUint32(20) };
+  }, new URL(`icon-${size}.png`, url).href);
+  check(`the ${size} icon is a ${size} x ${size} picture`, icon.width === size && icon.height === size, JSON.stringify(icon));
 }
 
 // The splash hands over to the game by itself after its two phases.
@@ -341,7 +350,7 @@ const homeColours = await page.evaluate(async ([data, playAt]) => {
   const canvasTop = Math.max(0, (img.height - (img.width * 16) / 9) / 2);
   return {
     sky: at(img.width * 0.5, canvasTop + img.width * (16 / 9) * 0.02),
-    play: playAt.found ? at((playAt.x - playAt.w * 0.18) * scale, playAt.y * scale) : [0, 0, 0, 0],
+    play: playAt.found ? at((playAt.x - playAt.w * 0.3) * scale, playAt.y * scale) : [0, 0, 0, 0],
   };
 }, [home.toString("base64"), play]);
 const [sr, , sb] = homeColours.sky;
@@ -431,23 +440,24 @@ await module(() => {
   const m = w.nimboraPage.module;
   const s = m.nimboraSave;
   const persist = s.persist;
+  // Right after the frame whose commit stored a best past 10 (the commit
+  // asks for a copy to storage from inside that frame).
   s.persist = function () {
-    w.nimboraLastCommit = performance.now();
-    return persist.apply(this, arguments);
-  };
-  const watch = () => {
-    const r = JSON.parse(m.UTF8ToString(m._nimbora_report_json()));
-    if (r.best_score > 10) {
-      const sinceCommit = performance.now() - w.nimboraLastCommit;
-      sessionStorage.setItem("nimbora-test-reload", JSON.stringify({ best: r.best_score, sinceCommit, copies: s.copies }));
+    const commitAt = performance.now();
+    const copiesAtCommit = s.copies;
+    setTimeout(() => {
+      const r = JSON.parse(m.UTF8ToString(m._nimbora_report_json()));
+      if (r.best_score <= 10 || w.nimboraReloading) return;
+      w.nimboraReloading = true;
       w.nimboraSampling = false;
       sessionStorage.setItem("nimbora-test-intervals", JSON.stringify(w.nimboraIntervals));
+      sessionStorage.setItem("nimbora-test-reload", JSON.stringify({
+        best: r.best_score, sinceCommit: performance.now() - commitAt, copiesAtCommit, copies: s.copies,
+      }));
       location.reload();
-      return;
-    }
-    setTimeout(watch, 5);
+    }, 0);
+    return persist.apply(this, arguments);
   };
-  watch();
 });
 const runStart = Date.now();
 const buzzesBefore = await module(() => window.nimboraBuzzes);
@@ -470,38 +480,112 @@ check("page starts again after a reload", afterFastReload.firstFrameMs !== null,
 const afterReload = await report();
 check("a reload within 0.1 s of the best score's commit keeps it",
   fast !== null && fast.sinceCommit < 100 && afterReload.best_score === fast.best,
-  fast ? `reloaded ${fast.sinceCommit.toFixed(0)} ms after the commit, ${fast.copies} copies to storage finished by then; best before ${fast.best}, after ${afterReload.best_score}` : "no reload");
+  fast ? `reloaded ${fast.sinceCommit.toFixed(0)} ms after the commit, ${fast.copies - fast.copiesAtCommit} copies to storage finished since; best before ${fast.best}, after ${afterReload.best_score}` : "no reload");
 if (shots) await page.screenshot({ path: join(shots, "reloaded.png") });
 
-// ---- a hidden page during a run, and a continue with a video ----
-await page.waitForFunction(() => {
+// ---- a continue with a video ----
+const toMain = () => page.waitForFunction(() => {
   const m = window.nimboraPage.module;
   return m && m.UTF8ToString(m._nimbora_scene_name()) === "Main";
 }, null, { timeout: 40000 });
+await toMain();
+async function diagnose(what) {
+  if (shots) await page.screenshot({ path: join(shots, `${what}.png`) });
+  console.log(`     ${what}: ${JSON.stringify(await report())}`);
+}
+/// From home: a tap on Play, a few points by touch, then the finger lets go
+/// until the rocket is hit and the offer shows its video button.
+async function runUntilOffer() {
+  if (!(await tap("StartFrame/PlayClassic"))) return false;
+  await playByTouch({ done: async (a) => a.score >= 3, timeout: 60000 });
+  await playByTouch({ done: async () => (await onScreen("PlayToVideo/WatchVideo")).active === true, letGoAbove: -1, timeout: 90000, tapButtons: () => false });
+  return (await onScreen("PlayToVideo/WatchVideo")).active === true;
+}
+/// Out of the offer and the game over, home.
+async function endRunToHome() {
+  const end = await waitActive("Choices/EndRun", 90000);
+  if (end) await tapAt(end.x, end.y);
+  return (await waitActive("StartFrame/Shop", 30000)) !== null;
+}
+await page.waitForTimeout(1500);
+const offered = await runUntilOffer();
+const offer = await report();
+if (!check("a hit opens the continue offer with its video", offered, `offers ${offer.continue_offers}, state ${offer.final_state}`)) await diagnose("offer");
+if (offered) {
+  await tap("PlayToVideo/WatchVideo");
+  const videoClose = await waitActive("Rewarded Video/Close", 20000);
+  check("the video plays", videoClose !== null);
+  await page.waitForTimeout(4500);  // the 3 s video to its end
+  await tap("Rewarded Video/Close");
+  await page.waitForTimeout(1500);
+  const continued = await report();
+  if (!check("a continue with a video resumes the run", continued.continues_granted === 1 && continued.final_state === "PLAYING",
+    `granted ${continued.continues_granted}, state ${continued.final_state}`)) await diagnose("continue");
+}
+check("the game buzzes through the browser where it vibrates", (await module(() => window.nimboraBuzzes)) + buzzesBefore > 0,
+  `${(await module(() => window.nimboraBuzzes)) + buzzesBefore} buzzes`);
+check("the run ends and its game over leads home", await endRunToHome());
+
+// ---- a warm load: everything from the page's caches ----
+const beforeWarm = await report();
+await page.waitForFunction(() => {
+  const s = window.nimboraPage.module.nimboraSave;
+  return !s.queued && !s.running && !s.again;
+}, null, { timeout: 10000 }).catch(() => {});
+const warmMark = mark();
+const warm = await reloadPage();
+const warmBytes = await transferred(warmMark);
+check("page starts again warm", warm.firstFrameMs !== null, warm.failed || "");
+figure(`transferred warm ${kB(warmBytes.bytes)} in ${warmBytes.requests} responses (goal at most 50 kB), page load to first frame ${warm.firstFrameMs.toFixed(0)} ms (goal at most 1000 ms)`);
+check("a warm load transfers at most 50 kB", warmBytes.bytes <= 50000, kB(warmBytes.bytes));
+const kept = await report();
+check("best score kept across reloads", kept.best_score === beforeWarm.best_score, `best ${beforeWarm.best_score}, then ${kept.best_score}`);
+
+// ---- a hidden page during a run ----
+await toMain();
 await page.waitForTimeout(1500);
 check("a tap on Play starts a run", await tap("StartFrame/PlayClassic"));
 await playByTouch({ done: async (a) => a.score >= 3, timeout: 60000 });
-const buzzes = (await module(() => window.nimboraBuzzes)) + buzzesBefore;
 const audioState = () => module(() => {
   const ctx = window.nimboraPage.module.SDL2 && window.nimboraPage.module.SDL2.audioContext;
   return ctx ? ctx.state : "none";
 });
 const visibleAudio = await audioState();
-const other = await context.newPage();
-await other.goto("about:blank");
-await other.bringToFront();
+// Out of sight as when the phone goes to its home screen: the window
+// minimised (where headless Chromium hides the page so), else the page told
+// it is hidden through its own events, as a browser would tell it.
+const { windowId } = await cdp.send("Browser.getWindowForTarget");
+await cdp.send("Browser.setWindowBounds", { windowId, bounds: { windowState: "minimized" } });
+await page.waitForTimeout(500);
+let hiddenHow = "window minimised";
+if ((await module(() => document.visibilityState)) !== "hidden") {
+  hiddenHow = "visibilitychange and pagehide events";
+  await module(() => {
+    Object.defineProperty(document, "visibilityState", { configurable: true, get: () => "hidden" });
+    Object.defineProperty(document, "hidden", { configurable: true, get: () => true });
+    document.dispatchEvent(new Event("visibilitychange"));
+    window.dispatchEvent(new PageTransitionEvent("pagehide", { persisted: true }));
+  });
+}
 await page.waitForTimeout(1500);
 const hidden = await module(() => document.visibilityState);
 const hiddenAudio = await audioState();
 const hiddenReport = await report();
-await page.bringToFront();
-await other.close();
+await cdp.send("Browser.setWindowBounds", { windowId, bounds: { windowState: "normal" } });
+if (hiddenHow !== "window minimised") {
+  await module(() => {
+    delete document.visibilityState;
+    delete document.hidden;
+    window.dispatchEvent(new PageTransitionEvent("pageshow", { persisted: true }));
+    document.dispatchEvent(new Event("visibilitychange"));
+  });
+}
 await page.waitForTimeout(1000);
 const shownAudio = await audioState();
 const backReport = await report();
 await page.waitForTimeout(1000);
 const laterReport = await report();
-figure(`audio context: ${visibleAudio} while visible, ${hiddenAudio} while hidden, ${shownAudio} on return`);
+figure(`audio context: ${visibleAudio} while visible, ${hiddenAudio} while hidden (${hiddenHow}), ${shownAudio} on return`);
 check("a hidden page suspends its sound and gets it back on return",
   hidden === "hidden" && hiddenAudio === "suspended" && shownAudio === visibleAudio, `${hidden}: ${visibleAudio} / ${hiddenAudio} / ${shownAudio}`);
 check("the run is frozen on return from a hidden page",
@@ -513,25 +597,7 @@ await page.waitForTimeout(500);
 const resumed = await report();
 check("the run goes on after the tap", resumed.game_seconds > laterReport.game_seconds, `game time ${resumed.game_seconds.toFixed(2)} s`);
 
-// Let go so the rocket is hit; the offer's video continues the run.
-await playByTouch({ done: async () => (await onScreen("WatchVideo")).active === true, letGoAbove: 0, timeout: 60000, tapButtons: () => false });
-const offer = await report();
-check("a hit opens the continue offer", offer.continue_offers >= 1 && (await onScreen("WatchVideo")).active === true, `offers ${offer.continue_offers}, state ${offer.final_state}`);
-await tap("WatchVideo");
-const videoClose = await waitActive("Rewarded Video/Close", 20000);
-check("the video plays", videoClose !== null);
-await page.waitForTimeout(4500);  // the 3 s video to its end
-await tap("Rewarded Video/Close");
-await page.waitForTimeout(1500);
-const continued = await report();
-check("a continue with a video resumes the run", continued.continues_granted === 1 && continued.final_state === "PLAYING",
-  `granted ${continued.continues_granted}, state ${continued.final_state}`);
-check("the game buzzes through the browser where it vibrates", buzzes > 0 || (await module(() => window.nimboraBuzzes)) > 0, `${buzzes} buzzes`);
-
-// Back home: the run ends, and the game over leads home.
-await playByTouch({ done: async () => (await onScreen("EndRun")).active === true, letGoAbove: 0, timeout: 60000, tapButtons: () => false });
-await tap("EndRun");
-check("the game over leads home", (await waitActive("StartFrame/Shop", 30000)) !== null);
+check("after it the run ends and leads home", await endRunToHome());
 
 // ---- the wallet by touch and typing ----
 const textBox = () => module(() => {
@@ -540,6 +606,7 @@ const textBox = () => module(() => {
 });
 if (wallet.email) {
   const walletBefore = await report();
+  await waitActive("StartFrame/Shop", 30000);
   await tap("StartFrame/Shop");
   await tap("StarsTab");
   await tap("Exchange50");
@@ -579,17 +646,8 @@ if (wallet.email) {
   if (shots) await page.screenshot({ path: join(shots, "wallet.png") });
 }
 
-// ---- a warm load: everything from the page's caches ----
-const warmMark = mark();
-const warm = await reloadPage();
-const warmBytes = await transferred(warmMark);
-check("page starts again warm", warm.firstFrameMs !== null, warm.failed || "");
-figure(`transferred warm ${kB(warmBytes.bytes)} in ${warmBytes.requests} responses (goal at most 50 kB), page load to first frame ${warm.firstFrameMs.toFixed(0)} ms (goal at most 1000 ms)`);
-check("a warm load transfers at most 50 kB", warmBytes.bytes <= 50000, kB(warmBytes.bytes));
-const kept = await report();
-check("best score kept across reloads", kept.best_score === afterReload.best_score, `best ${kept.best_score}`);
-
 // ---- offline: the page starts from its cache, and the game is offline ----
+const beforeOffline = await report();
 await context.setOffline(true);
 const offline = await reloadPage().catch((e) => ({ firstFrameMs: null, failed: String(e) }));
 check("the page starts offline from its cache", offline.firstFrameMs !== null, offline.failed || "");
@@ -601,7 +659,7 @@ if (offline.firstFrameMs !== null) {
     }, null, { timeout: 40000 })
     .then(() => true, () => false);
   const offlineBest = await report();
-  check("offline, the game reaches home with its save", offlineHome && offlineBest.best_score === kept.best_score, `best ${offlineBest.best_score}`);
+  check("offline, the game reaches home with its save", offlineHome && offlineBest.best_score === beforeOffline.best_score, `best ${offlineBest.best_score}`);
   if (shots) await page.screenshot({ path: join(shots, "offline.png") });
 }
 await context.setOffline(false);

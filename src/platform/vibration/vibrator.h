@@ -21,9 +21,10 @@ class Vibrator {
   int requests() const { return requests_; }
 
  private:
-  void* haptic_ = nullptr;  // SDL_Haptic*, kept out of this header
+  // The browser's buzz needs neither of the first two.
+  [[maybe_unused]] void* haptic_ = nullptr;  // SDL_Haptic*, kept out of this header
+  [[maybe_unused]] bool subsystemStarted_ = false;
   bool available_ = false;
-  bool subsystemStarted_ = false;
   bool reportedMissing_ = false;
   int requests_ = 0;
 };
