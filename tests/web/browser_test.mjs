@@ -177,6 +177,8 @@ async function waitFirstFrame(started) {
   );
   const state = await page.evaluate(() => ({
     firstFrameMs: window.nimboraPage.firstFrameMs,
+    scriptMs: window.nimboraPage.scriptMs,
+    runtimeMs: window.nimboraPage.runtimeMs,
     failed: window.nimboraPage.failed,
   }));
   state.wallMs = Date.now() - started;
@@ -300,7 +302,8 @@ const controlled = await page
   .then(() => true, () => false);
 check("the service worker keeps the page", controlled);
 const cold = await transferred(coldMark);
-figure(`transferred cold ${MB(cold.bytes)} in ${cold.requests} responses (goal at most 1.80 MB), page load to first frame ${first.firstFrameMs.toFixed(0)} ms (goal at most 2500 ms)`);
+const split = (l) => `script run at ${(l.scriptMs || 0).toFixed(0)} ms, files and code ready at ${(l.runtimeMs || 0).toFixed(0)} ms, main to first frame ${(l.firstFrameMs - (l.runtimeMs || 0)).toFixed(0)} ms`;
+figure(`transferred cold ${MB(cold.bytes)} in ${cold.requests} responses (goal at most 1.80 MB), page load to first frame ${first.firstFrameMs.toFixed(0)} ms (goal at most 2500 ms; ${split(first)})`);
 check("a cold load transfers at most 1.8 MB", cold.bytes <= 1.8e6, MB(cold.bytes));
 
 const installability = await cdp.send("Page.getInstallabilityErrors");
@@ -536,7 +539,7 @@ const warmMark = mark();
 const warm = await reloadPage();
 const warmBytes = await transferred(warmMark);
 check("page starts again warm", warm.firstFrameMs !== null, warm.failed || "");
-figure(`transferred warm ${kB(warmBytes.bytes)} in ${warmBytes.requests} responses (goal at most 50 kB), page load to first frame ${warm.firstFrameMs.toFixed(0)} ms (goal at most 1000 ms)`);
+figure(`transferred warm ${kB(warmBytes.bytes)} in ${warmBytes.requests} responses (goal at most 50 kB), page load to first frame ${warm.firstFrameMs.toFixed(0)} ms (goal at most 1000 ms; ${split(warm)})`);
 check("a warm load transfers at most 50 kB", warmBytes.bytes <= 50000, kB(warmBytes.bytes));
 const kept = await report();
 check("best score kept across reloads", kept.best_score === beforeWarm.best_score, `best ${beforeWarm.best_score}, then ${kept.best_score}`);
@@ -744,34 +747,48 @@ if (failed > 0) showConsole();
 await page.close();
 
 // ---- Lighthouse on the page, as the same phone on the same network ----
-try {
-  const { default: lighthouse } = await import("lighthouse");
-  const result = await lighthouse(url, { port: debuggingPort, output: "json", logLevel: "error" }, {
-    extends: "lighthouse:default",
-    settings: {
-      onlyCategories: ["performance", "accessibility", "best-practices"],
-      formFactor: "mobile",
-      screenEmulation: { mobile: true, width: phone.width, height: phone.height, deviceScaleFactor: phone.dpr, disabled: false },
-      throttlingMethod: "devtools",
-      throttling: {
-        requestLatencyMs: phone.rttMs,
-        downloadThroughputKbps: phone.downMbit * 1000,
-        uploadThroughputKbps: phone.upMbit * 1000,
-        cpuSlowdownMultiplier: phone.cpuSlowdown,
+// Twice: throttled for real through the DevTools protocol, as the test plays
+// ("devtools"), and Lighthouse's own model of the same phone ("simulate"),
+// which times an unthrottled load. A game draws every frame: on the slowed
+// CPU its frames are long tasks with no idle time between them, and then
+// Lighthouse cannot time interactivity (nor score performance) from the
+// throttled trace.
+const { default: lighthouse } = await import("lighthouse").catch((e) => ({ default: null, error: e }));
+for (const method of ["devtools", "simulate"]) {
+  if (!lighthouse) {
+    check("Lighthouse scores the page", false, "lighthouse is not installed");
+    break;
+  }
+  try {
+    const throttling = method === "devtools"
+      ? { requestLatencyMs: phone.rttMs, downloadThroughputKbps: phone.downMbit * 1000, uploadThroughputKbps: phone.upMbit * 1000, cpuSlowdownMultiplier: phone.cpuSlowdown }
+      : { rttMs: phone.rttMs, throughputKbps: phone.downMbit * 1000, cpuSlowdownMultiplier: phone.cpuSlowdown };
+    const result = await lighthouse(url, { port: debuggingPort, output: "json", logLevel: "error" }, {
+      extends: "lighthouse:default",
+      settings: {
+        onlyCategories: ["performance", "accessibility", "best-practices"],
+        formFactor: "mobile",
+        screenEmulation: { mobile: true, width: phone.width, height: phone.height, deviceScaleFactor: phone.dpr, disabled: false },
+        throttlingMethod: method,
+        throttling,
       },
-    },
-  });
-  const c = result.lhr.categories;
-  const score = (k) => Math.round((c[k].score || 0) * 100);
-  figure(`Lighthouse ${result.lhr.lighthouseVersion}: performance ${score("performance")} (goal at least 90), accessibility ${score("accessibility")}, best practices ${score("best-practices")} (goal at least 95)`);
-  const failing = Object.values(result.lhr.audits)
-    .filter((a) => a.score !== null && a.score < 0.9 && a.scoreDisplayMode !== "informative" && a.scoreDisplayMode !== "notApplicable")
-    .map((a) => `${a.id} ${a.displayValue || ""}`.trim());
-  figure(`Lighthouse audits below 0.9: ${failing.join("; ") || "none"}`);
-  if (shots) writeFileSync(join(shots, "lighthouse.json"), JSON.stringify(result.lhr, null, 1));
-  check("Lighthouse scores the page", true);
-} catch (e) {
-  check("Lighthouse scores the page", false, String(e).slice(0, 300));
+    });
+    const c = result.lhr.categories;
+    const score = (k) => (c[k].score === null ? "none" : Math.round(c[k].score * 100));
+    const metric = (id) => {
+      const a = result.lhr.audits[id];
+      return a.displayValue || (a.errorMessage ? a.errorMessage.replace(/.*\((\w+)\)\s*$/, "$1") : "n/a");
+    };
+    figure(`Lighthouse ${result.lhr.lighthouseVersion} (${method} throttling): performance ${score("performance")} (goal at least 90), accessibility ${score("accessibility")}, best practices ${score("best-practices")} (goal at least 95); first contentful paint ${metric("first-contentful-paint")}, largest ${metric("largest-contentful-paint")}, speed index ${metric("speed-index")}, total blocking time ${metric("total-blocking-time")}`);
+    const failing = Object.values(result.lhr.audits)
+      .filter((a) => a.score !== null && a.score < 0.9 && a.scoreDisplayMode !== "informative" && a.scoreDisplayMode !== "notApplicable")
+      .map((a) => `${a.id} ${a.displayValue || ""}`.trim());
+    figure(`Lighthouse (${method}) audits below 0.9: ${failing.join("; ") || "none"}`);
+    if (shots) writeFileSync(join(shots, `lighthouse-${method}.json`), JSON.stringify(result.lhr, null, 1));
+    check(`Lighthouse scores the page (${method} throttling)`, true);
+  } catch (e) {
+    check(`Lighthouse scores the page (${method} throttling)`, false, String(e).slice(0, 300));
+  }
 }
 
 for (const f of figures) console.log(`figure: ${f}`);
