@@ -15,13 +15,20 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <string_view>
 
 #include "app/bot/touch_advice.h"
+#include "app/page_lifecycle_web.h"
+#include "app/page_text_box_web.h"
 #include "app/report/run_report.h"
 #include "engine/engine.h"
+#include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/outside_text.h"
+#include "engine/rect_transform.h"
+#include "engine/render/renderer.h"
 #include "engine/scene.h"
+#include "engine/transform.h"
 #include "game/main_controller.h"
 #include "platform/config/deployment_settings_loader.h"
 #include "scenes/main/main_scene_refs.h"
@@ -95,6 +102,7 @@ struct WebGame {
   std::string reportJson;
   std::string adviceJson;
   app::TouchCoach coach;
+  std::unique_ptr<app::PageTextBox> textBox;
   int frames = 0;
 
   explicit WebGame(const engine::EngineOptions& options) : engine(options) {}
@@ -122,6 +130,7 @@ void Frame() {
   double start = game->engine.frameClock().NowSeconds();
   game->engine.RunFrameFromClock();
   game->report->OnFrame(game->engine.frameClock().NowSeconds() - start);
+  if (game->textBox) game->textBox->AfterFrame();
   if (game->frames++ == 0) nimbora_page_first_frame();
 }
 
@@ -155,6 +164,48 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* nimbora_touch_advice() {
   game->adviceJson = fmt::format(R"({{"kind":{},"x":{},"y":{},"score":{}}})",
                                  static_cast<int>(advice.kind), advice.at.x, advice.at.y, score);
   return game->adviceJson.c_str();
+}
+
+namespace {
+
+/// The first object named `name` at or below `from`, depth first.
+engine::GameObject* FindBelow(engine::GameObject& from, std::string_view name) {
+  if (from.name() == name) return &from;
+  for (engine::Transform* child : from.transform().children()) {
+    if (engine::GameObject* found = FindBelow(child->gameObject(), name)) return found;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+/// Where an object of the scene on screen is, for the page's tests to touch
+/// it as a finger would: `path` names it, "LoginPanel/Email" the first Email
+/// below the first LoginPanel. {"found", "active", "x", "y" its centre and
+/// "w", "h" its size, in page points}.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* nimbora_object_on_screen(const char* path) {
+  static std::string json;
+  json = R"({"found":false})";
+  engine::Scene* scene = game ? game->engine.scenes.activeScene() : nullptr;
+  if (!scene || !game->services) return json.c_str();
+  engine::GameObject* object = nullptr;
+  std::string_view rest = path;
+  while (!rest.empty()) {
+    const size_t slash = rest.find('/');
+    const std::string_view name = rest.substr(0, slash);
+    object = object ? FindBelow(*object, name) : scene->Find(name);
+    if (!object) return json.c_str();
+    rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
+  }
+  auto* rect = object ? object->GetComponent<engine::RectTransform>() : nullptr;
+  if (!rect) return json.c_str();
+  const engine::Viewport view = game->services->renderer().inputViewport();
+  const engine::Rect c = rect->WorldRect();
+  const engine::Vec2 centre = view.CanvasToScreen(c.center());
+  json = fmt::format(R"({{"found":true,"active":{},"x":{},"y":{},"w":{},"h":{}}})",
+                     object->activeInHierarchy(), centre.x, centre.y, c.width * view.scale,
+                     c.height * view.scale);
+  return json.c_str();
 }
 
 /// The scene on screen ("Splash", "Main"), for the page's tests.
@@ -201,6 +252,8 @@ int main() {
     engine::Log::Error("the browser could not open {}", engine::LogSafe(url));
     return false;
   });
+  game->textBox = std::make_unique<app::PageTextBox>(game->services->input());
+  app::WatchPageLifecycle(game->services->input());
   scenes::RegisterGameScenes(game->engine, *game->services);
   game->engine.scenes.LoadScene(scenes::kSplashSceneName);  // then the game, as on the desktop
   game->report = std::make_unique<app::RunReport>(game->engine);

@@ -66,6 +66,11 @@ void PinTallyvoView::NumberButtonClick(const std::string& num) {
   if (pincontroller) pincontroller->SetPinValue(num);
 }
 
+void PinTallyvoView::DeleteButtonClick() {
+  Sound::PlayDefaultClick();
+  if (pincontroller) pincontroller->RemoveLastDigit();
+}
+
 void PinTallyvoView::AddPinInputFieldText(const std::string& _pinValue) {
   if (pinInputField) pinInputField->SetTextWithoutNotify(_pinValue);
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The PIN panel: a keypad of ten digits with the typed PIN shown as bullets,
 // Access, close and download buttons, and a refusal face with the service's
-// text and an explanation. Digits, Backspace and Enter on a keyboard work as
-// the keypad does.
+// text and an explanation. A delete key takes the last digit away. Digits,
+// Backspace and Enter on a keyboard work as the keypad does.
 #include <string>
 
 #include "engine/behaviour.h"
@@ -42,6 +42,8 @@ class PinTallyvoView : public engine::Behaviour {
 
   void ClearALlFields();
   void NumberButtonClick(const std::string& num);
+  /// The keypad's delete key: the last digit typed is taken away.
+  void DeleteButtonClick();
   void AddPinInputFieldText(const std::string& _pinValue);
   void AccessButtonAction();
   void CloseButtonAction();

@@ -4,9 +4,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/input/key_codes.h"
 #include "engine/render/input_field.h"
+#include "engine/render/native_text_box.h"
 #include "engine/render/text.h"
 #include "engine/render/toggle.h"
 #include "framework/toast/toast.h"
@@ -179,6 +181,113 @@ TEST_F(WalletScreensTest, ASignedOutExchangeSignsInThenPaysOnceWithTheKeypad) {
   ASSERT_TRUE(WaitForPinAnswer());
   EXPECT_EQ(CurrencyController::GetBalance(), 60);
   EXPECT_EQ(WalletBalance(), 700);
+}
+
+TEST_F(WalletScreensTest, TheKeypadsDeleteKeyTakesTheLastDigitAwayAndTheCorrectedPinPays) {
+  OpenStarStore();
+  Tap(w().exchange50);
+  TypeSignIn(kPassword);
+  ASSERT_TRUE(RunNetwork([this] { return !Shown(w().login); }));
+  ASSERT_TRUE(Shown(w().pin));
+  ASSERT_NE(w().deleteKey, nullptr);
+
+  TapPin("98");
+  Tap(w().deleteKey);
+  EXPECT_EQ(w().pin->pincontroller->pinValue, "9");
+  EXPECT_EQ(w().pinField->DisplayText(), "\xE2\x80\xA2");
+  // More presses than digits leave an empty PIN, nothing less.
+  Tap(w().deleteKey);
+  Tap(w().deleteKey);
+  EXPECT_EQ(w().pin->pincontroller->pinValue, "");
+  EXPECT_EQ(w().pinField->DisplayText(), "");
+
+  TapPin(kPin);
+  Tap(w().access);
+  ASSERT_TRUE(WaitForPinAnswer());
+  EXPECT_EQ(CurrencyController::GetBalance(), 10);
+  EXPECT_EQ(Purchases(), 1);
+}
+
+/// What a platform's own text box (the browser's input over the field) is
+/// asked to do; the browser itself plays it in scripts/test-web.
+class BoxLog final : public engine::NativeTextBox {
+ public:
+  BoxLog() { Install(this); }
+  ~BoxLog() override { Install(nullptr); }
+  void Open(const engine::NativeTextBoxRequest& r) override {
+    opened.push_back(r);
+    isOpen = true;
+  }
+  void Sync(const std::string& text) override { synced.push_back(text); }
+  void Close() override {
+    ++closes;
+    isOpen = false;
+  }
+  std::vector<engine::NativeTextBoxRequest> opened;
+  std::vector<std::string> synced;
+  int closes = 0;
+  bool isOpen = false;
+};
+
+TEST_F(WalletScreensTest, APlatformsTextBoxFollowsTheFocusedFieldAndClosesWithThePanel) {
+  using Kind = engine::NativeTextBoxRequest::Kind;
+  BoxLog box;
+  OpenStarStore();
+  Tap(w().exchange50);
+  ASSERT_TRUE(Shown(w().login));
+  EXPECT_TRUE(box.opened.empty()) << "nothing opens before a field is tapped";
+
+  Tap(w().email);
+  ASSERT_EQ(box.opened.size(), 1u);
+  EXPECT_EQ(box.opened[0].kind, Kind::kEmail);
+  EXPECT_EQ(box.opened[0].autocomplete, "email");
+  // Over the field, in the pointer's coordinates.
+  const engine::Rect field =
+      w().email->gameObject().GetComponent<engine::RectTransform>()->WorldRect();
+  const engine::Vec2 topLeft = ScreenOf({field.x, field.y + field.height});
+  EXPECT_NEAR(box.opened[0].screenRect.x, topLeft.x, 0.5);
+  EXPECT_NEAR(box.opened[0].screenRect.y, topLeft.y, 0.5);
+  EXPECT_GT(box.opened[0].screenRect.width, box.opened[0].screenRect.height);
+  // The box hears the field's own text after each change, control
+  // characters filtered out, and Backspace's result.
+  Type("pilot\t@");
+  Key(engine::Key::kBackspace);
+  EXPECT_EQ(box.synced, (std::vector<std::string>{"pilot@", "pilot"}));
+  Type(std::string(kEmail).substr(5));
+
+  // Another field takes the box over (the press on it ended the first
+  // field's focus in between: a platform may close and open again).
+  Tap(w().password);
+  ASSERT_EQ(box.opened.size(), 2u);
+  EXPECT_EQ(box.opened[1].kind, Kind::kPassword);
+  EXPECT_EQ(box.opened[1].autocomplete, "current-password");
+  EXPECT_EQ(box.opened[1].text, "");
+  EXPECT_TRUE(box.isOpen);
+  Type(kPassword);
+  // Enter ends the edit and signs in: the box closes, and the panel closing
+  // after the answer leaves it closed.
+  Key(engine::Key::kReturn);
+  EXPECT_FALSE(box.isOpen);
+  ASSERT_TRUE(RunNetwork([this] { return !Shown(w().login); }));
+  EXPECT_FALSE(box.isOpen);
+  EXPECT_EQ(box.opened.size(), 2u);
+
+  // The keypad's box only shows the PIN: no keyboard for it.
+  ASSERT_TRUE(Shown(w().pin));
+  Tap(w().pinField);
+  EXPECT_EQ(box.opened.size(), 2u);
+}
+
+TEST_F(WalletScreensTest, ClosingThePanelClosesTheTextBoxOfItsFocusedField) {
+  BoxLog box;
+  OpenStarStore();
+  Tap(w().exchange50);
+  Tap(w().email);
+  ASSERT_TRUE(box.isOpen);
+  Tap(w().closeLogin);
+  EXPECT_FALSE(Shown(w().login));
+  EXPECT_FALSE(box.isOpen);
+  EXPECT_EQ(box.closes, 1);
 }
 
 TEST_F(WalletScreensTest, TheSignInButtonSignsInWithoutOpeningThePin) {

@@ -4,6 +4,8 @@
 
 #include "engine/engine.h"
 #include "engine/input/key_codes.h"
+#include "engine/render/native_text_box.h"
+#include "engine/render/renderer.h"
 
 namespace engine {
 
@@ -64,12 +66,14 @@ void InputField::SetText(std::string_view value) {
   if (filtered == text_) return;
   text_ = std::move(filtered);
   RefreshLabel();
+  SyncNativeBox();
   onValueChanged.Invoke(text_);
 }
 
 void InputField::SetTextWithoutNotify(std::string_view value) {
   text_ = Filter(value);
   RefreshLabel();
+  SyncNativeBox();
 }
 
 std::string InputField::DisplayText() const {
@@ -86,7 +90,37 @@ int InputField::characterCount() const {
 }
 
 void InputField::ActivateInputField() {
-  if (IsInteractable()) TextInputFocus::Set(this);
+  if (!IsInteractable()) return;
+  TextInputFocus::Set(this);
+  if (isFocused()) OpenNativeBox();
+}
+
+void InputField::OpenNativeBox() {
+  NativeTextBox* box = NativeTextBox::installed();
+  if (!box) return;
+  NativeTextBoxRequest r;
+  using Kind = NativeTextBoxRequest::Kind;
+  const bool secret = contentType == ContentType::kPassword || contentType == ContentType::kPin;
+  r.autocomplete = !autocomplete.empty() ? autocomplete : secret ? "current-password" : "off";
+  r.kind = secret                                       ? Kind::kPassword
+           : contentType == ContentType::kIntegerNumber ? Kind::kNumber
+           : r.autocomplete == "email"                  ? Kind::kEmail
+                                                        : Kind::kText;
+  r.text = text_;
+  if (auto* rect = gameObject().GetComponent<RectTransform>()) {
+    const Renderer* renderer = engine().GetSystem<Renderer>();
+    const Viewport view = renderer ? renderer->inputViewport() : Viewport{};
+    const Rect c = rect->WorldRect();
+    const Vec2 topLeft = view.CanvasToScreen({c.x, c.y + c.height});
+    const Vec2 bottomRight = view.CanvasToScreen({c.x + c.width, c.y});
+    r.screenRect = {topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y};
+  }
+  box->Open(r);
+}
+
+void InputField::SyncNativeBox() {
+  if (!isFocused()) return;
+  if (NativeTextBox* box = NativeTextBox::installed()) box->Sync(text_);
 }
 
 void InputField::DeactivateInputField() {
@@ -126,6 +160,7 @@ void InputField::OnKeyDown(int key) {
     std::string next = text_.substr(0, end);
     text_ = std::move(next);
     RefreshLabel();
+    SyncNativeBox();
     onValueChanged.Invoke(text_);
   } else if (key == Key::kReturn || key == 0x4000'0058 /* keypad enter */) {
     DeactivateInputField();

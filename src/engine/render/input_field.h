@@ -40,6 +40,10 @@ class InputField : public Selectable, public IPointerClickHandler, public ITextI
   Event<const std::string&> onSubmit;
   /// Tab was pressed in the field; Shift-Tab is not told apart.
   Event<> onTab;
+  /// What the field holds, for a platform's own text box (the browser's,
+  /// see native_text_box.h): an autocomplete token such as "email" or
+  /// "current-password". Empty: "current-password" for passwords, else "off".
+  std::string autocomplete;
 
   ~InputField() override;
 
@@ -67,6 +71,8 @@ class InputField : public Selectable, public IPointerClickHandler, public ITextI
  private:
   std::string Filter(std::string_view value) const;
   void RefreshLabel();
+  void OpenNativeBox();
+  void SyncNativeBox();
   std::string text_;
 };
 

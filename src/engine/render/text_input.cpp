@@ -2,12 +2,19 @@
 
 #include <SDL.h>
 
+#include "engine/render/native_text_box.h"
+
 namespace engine {
 
 namespace {
 ITextInputHandler* focused = nullptr;
 
 void PlatformTextInput(bool on) {
+  // The field that takes the focus opens the platform's box itself; here
+  // the box only closes with the last focus.
+  if (!on) {
+    if (NativeTextBox* b = NativeTextBox::installed()) b->Close();
+  }
   // Without a video system (headless runs, tests) there is no keyboard to show.
   if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
   if (on) {

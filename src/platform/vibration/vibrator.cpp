@@ -23,6 +23,7 @@ Vibrator::Vibrator(bool enabled) {
       SDL_HapticClose(h);
     }
   }
+  available_ = haptic_ != nullptr;
 }
 
 Vibrator::~Vibrator() {

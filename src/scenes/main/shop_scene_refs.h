@@ -69,6 +69,7 @@ struct WalletSceneRefs {
 
   PinTallyvoView* pin = nullptr;
   std::array<engine::Button*, 10> digits{};
+  engine::Button* deleteKey = nullptr;
   engine::InputField* pinField = nullptr;
   engine::Button* access = nullptr;
   engine::Button* closePin = nullptr;

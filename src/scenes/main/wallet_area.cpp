@@ -85,6 +85,7 @@ void BuildLoginPanel(Build& b, GameObject* canvas, WalletSceneRefs& w,
 
   GameObject* form = b.ui.Element(plate, "Form", {0, 0}, {900, 1300});
   w.email = Field(b, form, "Email", "E-MAIL", {0, 270}, InputField::ContentType::kStandard, 254);
+  w.email->autocomplete = "email";
   w.password =
       Field(b, form, "Password", "PASSWORD", {0, 50}, InputField::ContentType::kPassword, 128);
   w.loginError = Line(b, form, "Error", {0, -45}, 100, "", 40, kErrorText);
@@ -101,6 +102,7 @@ void BuildLoginPanel(Build& b, GameObject* canvas, WalletSceneRefs& w,
        40);
   w.forgotEmail =
       Field(b, forgot, "Email", "E-MAIL", {0, 200}, InputField::ContentType::kStandard, 254);
+  w.forgotEmail->autocomplete = "email";
   w.forgotError = Line(b, forgot, "Error", {0, 60}, 100, "", 40, kErrorText);
   w.forgotSuccess = Line(b, forgot, "Success", {0, -40}, 110, "", 40, kSuccessText);
   w.submitForgot = b.ui.TextButton(forgot, "Send", "green", {0, -200}, {560, 140}, "SEND", 60);
@@ -156,6 +158,10 @@ void BuildPinPanel(Build& b, GameObject* canvas, WalletSceneRefs& w,
     ui::OnClick(w.digits[static_cast<size_t>(digit)],
                 [view, text] { view->NumberButtonClick(text); });
   }
+  // A phone has no Backspace: the key beside 0 takes the last digit away.
+  w.deleteKey = b.ui.TextButton(keypad, "KeyDelete", "purple", {220, -220}, {190, 130},
+                                "\xE2\x8C\xAB", 64);  // U+232B erase to the left
+  ui::OnClick(w.deleteKey, [view] { view->DeleteButtonClick(); });
   w.access = b.ui.TextButton(keypad, "Access", "green", {0, -400}, {520, 140},
                              PinTallyvoView::kAccessCaption, 60);
 
