@@ -23,11 +23,15 @@ struct Recorder : engine::Behaviour {
   Journal* journal;
   std::function<void(Recorder&)> onUpdate;
   std::function<void(Recorder&)> onDestroy;
+  bool noteFixed = false;
 
   void Note(const char* hook) { journal->push_back(gameObject().name() + "." + hook); }
   void Awake() override { Note("Awake"); }
   void OnEnable() override { Note("OnEnable"); }
   void Start() override { Note("Start"); }
+  void FixedUpdate() override {
+    if (noteFixed) Note("FixedUpdate");
+  }
   void Update() override {
     Note("Update");
     if (onUpdate) onUpdate(*this);
@@ -337,6 +341,41 @@ TEST_F(Lifecycle, EachWalkKeepsItsOrderAcrossBehavioursWithoutItsHook) {
   step();
   EXPECT_EQ(Take(), (Journal{"f1.FixedUpdate", "f2.FixedUpdate", "f3.FixedUpdate", "r2.Update",
                              "l1.LateUpdate", "l2.LateUpdate", "l3.LateUpdate"}));
+}
+
+// A scene's end (another scene loading): its roots go newest first, each
+// root's whole tree at once, OnDisable through the tree before OnDestroy.
+// An object made earlier is still whole while a later one's OnDestroy runs,
+// never the other way round: what a behaviour's OnDestroy must not count on.
+TEST_F(Lifecycle, AScenesEndDestroysItsRootsNewestFirst) {
+  Make("First");
+  Recorder* second = Make("Second");
+  Make("Child", &second->gameObject());
+  Make("Third");
+  Frame();
+  Take();
+  engine_.scenes.Register("Next", [](engine::Scene&) {});
+  engine_.scenes.LoadScene(1);
+  Frame();
+  EXPECT_EQ(Take(), (Journal{"Third.OnDisable", "Third.OnDestroy", "Second.OnDisable",
+                             "Child.OnDisable", "Second.OnDestroy", "Child.OnDestroy",
+                             "First.OnDisable", "First.OnDestroy"}));
+}
+
+// A behaviour's Start comes before its first FixedUpdate, in the same frame:
+// Start runs ahead of the fixed steps as well as ahead of Update.
+TEST_F(Lifecycle, StartRunsBeforeTheFirstFixedStep) {
+  Frame();
+  Recorder* r = Make("Body");
+  r->noteFixed = true;
+  Take();
+  // A frame long enough to owe a fixed step.
+  engine_.RunFrame(0.05);
+  Journal seen = Take();
+  ASSERT_GE(seen.size(), 3u);
+  EXPECT_EQ(seen[0], "Body.Start");
+  EXPECT_EQ(seen[1], "Body.FixedUpdate");
+  EXPECT_EQ(seen.back(), "Body.Update");
 }
 
 }  // namespace
