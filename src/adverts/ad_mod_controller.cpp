@@ -18,9 +18,7 @@ void AdModController::Start() {
 
 void AdModController::OnDestroy() {
   // The network's object outlives the scene: it must not call back into it.
-  if (_rewardBasedVideoAd && closeToken_)
-    _rewardBasedVideoAd->OnAdClosed.RemoveListener(closeToken_);
-  closeToken_ = 0;
+  closeConnection_.Disconnect();
   if (instance == this) instance = nullptr;
 }
 
@@ -31,9 +29,9 @@ void AdModController::Init() {
 
 void AdModController::InitRewardBasedVideo() {
   _rewardBasedVideoAd = sdk;
-  if (!_rewardBasedVideoAd || closeToken_) return;
-  closeToken_ =
-      _rewardBasedVideoAd->OnAdClosed.AddListener([this] { _rewardBasedVideoAd_OnAdClosed(); });
+  if (!_rewardBasedVideoAd || closeConnection_.connected()) return;
+  closeConnection_ =
+      _rewardBasedVideoAd->OnAdClosed.Connect([this] { _rewardBasedVideoAd_OnAdClosed(); });
 }
 
 void AdModController::RequestRewardBasedVideo() {

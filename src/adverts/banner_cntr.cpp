@@ -30,9 +30,11 @@ std::string BannerCntr::SchemeAndHost(const std::string& url) {
 
 void BannerCntr::Start() {
   if (_rewardedImage) _rewardedImage->color = color;
-  if (_rewardedButton) _rewardedButton->onClick.AddListener([this] { RedirectionURL(); });
+  if (_rewardedButton)
+    pictureClick_ = _rewardedButton->onClick.Connect([this] { RedirectionURL(); });
   if (_rewarded) _rewarded->SetActive(false);
-  if (_RewardedCloseButton) _RewardedCloseButton->onClick.AddListener([this] { CloseBanner(); });
+  if (_RewardedCloseButton)
+    closeClick_ = _RewardedCloseButton->onClick.Connect([this] { CloseBanner(); });
   StartRoutine(LoadTexture());
 }
 

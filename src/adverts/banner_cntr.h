@@ -10,6 +10,7 @@
 
 #include "engine/behaviour.h"
 #include "engine/color.h"
+#include "engine/connection.h"
 #include "engine/routine.h"
 
 namespace engine {
@@ -65,4 +66,6 @@ class BannerCntr : public engine::Behaviour {
   engine::Routine CloseButton();
   /// A download is under way; a second one is not started beside it.
   bool loading_ = false;
+  engine::Connection pictureClick_;
+  engine::Connection closeClick_;
 };

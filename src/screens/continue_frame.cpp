@@ -58,12 +58,11 @@ void ContinueFrame::SetUpHandlers() {
   if (secondary) {
     if (secondary->IsInitialized()) {
       AttachSecondaryHandlers();
-    } else if (!waitForInitToken_) {
+    } else if (!waitForInit_.connected()) {
       // Not initialised yet: attach as soon as it reports itself, once.
-      waitForInitToken_ = secondary->onInitialized.AddListener([this](bool ok) {
+      waitForInit_ = secondary->onInitialized.Connect([this](bool ok) {
         if (!ok) return;
-        secondary->onInitialized.RemoveListener(waitForInitToken_);
-        waitForInitToken_ = 0;
+        waitForInit_.Disconnect();
         AttachSecondaryHandlers();
       });
     }
@@ -72,49 +71,34 @@ void ContinueFrame::SetUpHandlers() {
 }
 
 void ContinueFrame::AttachSecondaryHandlers() {
-  if (!secondary || !secondaryTokens_.empty()) return;
-  secondaryTokens_ = {
-      secondary->onRewardedClosed.AddListener([this] { OnSecondaryRewardedClosed(); }),
-      secondary->onRewardedCompleted.AddListener(
-          [this](double amount) { OnSecondaryRewardedCompleted(amount); }),
-      secondary->onRewardedClicked.AddListener([this] { OnSecondaryRewardedClicked(); }),
-      secondary->onRewardedLoadFailed.AddListener([this] { OnSecondaryRewardedLoadFailed(); }),
-  };
+  if (!secondary || !secondaryConnections_.empty()) return;
+  secondaryConnections_.push_back(
+      secondary->onRewardedClosed.Connect([this] { OnSecondaryRewardedClosed(); }));
+  secondaryConnections_.push_back(secondary->onRewardedCompleted.Connect(
+      [this](double amount) { OnSecondaryRewardedCompleted(amount); }));
+  secondaryConnections_.push_back(
+      secondary->onRewardedClicked.Connect([this] { OnSecondaryRewardedClicked(); }));
+  secondaryConnections_.push_back(
+      secondary->onRewardedLoadFailed.Connect([this] { OnSecondaryRewardedLoadFailed(); }));
 }
 
 void ContinueFrame::AttachPrimaryHandlers() {
   platform::ads::RewardBasedVideoAd* video = PrimaryVideo();
-  if (!video || !primaryTokens_.empty()) return;
-  primaryTokens_ = {
-      video->OnAdRewarded.AddListener(
-          [this](const platform::ads::Reward& reward) { HandleRewardBasedVideoRewarded(reward); }),
-      video->OnAdClosed.AddListener([this] { HandleRewardBasedVideoClosed(); }),
-      // Leaving the application from the video changes nothing here.
-      video->OnAdLeavingApplication.AddListener([] {}),
-      video->OnAdCompleted.AddListener([this] { _rewardBasedVideoAd_OnAdCompleted(); }),
-  };
+  if (!video || !primaryConnections_.empty()) return;
+  primaryConnections_.push_back(video->OnAdRewarded.Connect(
+      [this](const platform::ads::Reward& reward) { HandleRewardBasedVideoRewarded(reward); }));
+  primaryConnections_.push_back(
+      video->OnAdClosed.Connect([this] { HandleRewardBasedVideoClosed(); }));
+  primaryConnections_.push_back(
+      video->OnAdCompleted.Connect([this] { _rewardBasedVideoAd_OnAdCompleted(); }));
 }
 
 void ContinueFrame::DetachHandlers() {
-  if (secondary) {
-    if (waitForInitToken_) secondary->onInitialized.RemoveListener(waitForInitToken_);
-    if (secondaryTokens_.size() == 4) {
-      secondary->onRewardedClosed.RemoveListener(secondaryTokens_[0]);
-      secondary->onRewardedCompleted.RemoveListener(secondaryTokens_[1]);
-      secondary->onRewardedClicked.RemoveListener(secondaryTokens_[2]);
-      secondary->onRewardedLoadFailed.RemoveListener(secondaryTokens_[3]);
-    }
-  }
-  platform::ads::RewardBasedVideoAd* video = PrimaryVideo();
-  if (video && primaryTokens_.size() == 4) {
-    video->OnAdRewarded.RemoveListener(primaryTokens_[0]);
-    video->OnAdClosed.RemoveListener(primaryTokens_[1]);
-    video->OnAdLeavingApplication.RemoveListener(primaryTokens_[2]);
-    video->OnAdCompleted.RemoveListener(primaryTokens_[3]);
-  }
-  waitForInitToken_ = 0;
-  secondaryTokens_.clear();
-  primaryTokens_.clear();
+  // The connections find their events themselves, even when the adverts
+  // that led to them are already gone.
+  waitForInit_.Disconnect();
+  secondaryConnections_.clear();
+  primaryConnections_.clear();
 }
 
 void ContinueFrame::OnSecondaryRewardedCompleted(double /*amount*/) {

@@ -4,6 +4,7 @@
 // object (not only while the star panel shows), so every accepted exchange
 // is credited exactly once whatever the player is looking at.
 #include "engine/behaviour.h"
+#include "engine/connection.h"
 
 class StarsBayManager : public engine::Behaviour {
  public:
@@ -18,5 +19,5 @@ class StarsBayManager : public engine::Behaviour {
   void AddStarsFromExchange(int count);
 
  private:
-  int listener_ = 0;
+  engine::Connection exchange_;
 };
