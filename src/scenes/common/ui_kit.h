@@ -10,6 +10,7 @@
 #include "engine/render/text.h"
 
 namespace engine {
+class Behaviour;
 class Button;
 class GameObject;
 class Image;
@@ -68,7 +69,12 @@ struct Builder {
                              float diameter = 170) const;
 };
 
-/// Calls `action` on every click of `button`.
+/// Calls `action` on every click of `button` while `owner`, the behaviour the
+/// action calls into, lives: the subscription ends with it.
+void OnClick(engine::Button* button, engine::Behaviour* owner, std::function<void()> action);
+/// Calls `action` on every click of `button`, for as long as the button
+/// lives: only for an action that calls into nothing but the button's own
+/// object tree.
 void OnClick(engine::Button* button, std::function<void()> action);
 
 }  // namespace scenes::ui

@@ -153,7 +153,7 @@ void BuildPinPanel(Build& b, GameObject* canvas, WalletSceneRefs& w,
     const std::string text = std::to_string(digit);
     w.digits[static_cast<size_t>(digit)] =
         b.ui.TextButton(keypad, "Key" + text, "purple", at, {190, 130}, text, 64);
-    ui::OnClick(w.digits[static_cast<size_t>(digit)],
+    ui::OnClick(w.digits[static_cast<size_t>(digit)], view,
                 [view, text] { view->NumberButtonClick(text); });
   }
   w.access = b.ui.TextButton(keypad, "Access", "green", {0, -400}, {520, 140},
