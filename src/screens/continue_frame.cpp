@@ -1,6 +1,7 @@
 #include "screens/continue_frame.h"
 
 #include <string>
+#include <utility>
 
 #include "adverts/ad_mod_controller.h"
 #include "adverts/advert_counts.h"
@@ -108,21 +109,17 @@ void ContinueFrame::OnSecondaryRewardedCompleted(double /*amount*/) {
 
 void ContinueFrame::OnSecondaryRewardedClicked() {
   if (secondary) secondary->CacheRewarded();
-  clickContinued_ = true;
-  if (Controller()) Controller()->StartContinueGame();
+  // The click earns the continue; the run goes on once the video has closed.
+  clicked_ = true;
 }
 
 void ContinueFrame::OnSecondaryRewardedClosed() {
   if (secondary) secondary->CacheRewarded();
-  if (clickContinued_) {
-    // The click already continued the run; the restart state would now
-    // cover a run in progress.
-    clickContinued_ = false;
-    return;
-  }
-  if (rewardSuccessSB) {
-    if (Controller()) Controller()->StartContinueGame();
-  } else {
+  const bool earned = rewardSuccessSB || clicked_;
+  clicked_ = false;
+  if (earned) {
+    ContinueOnce();
+  } else if (std::exchange(videoOpen_, false)) {
     OnNoClick(false);
   }
 }
@@ -132,7 +129,8 @@ void ContinueFrame::OnSecondaryRewardedLoadFailed() {
 }
 
 void ContinueFrame::_rewardBasedVideoAd_OnAdCompleted() {
-  if (Controller()) Controller()->StartContinueGame();
+  // The video still covers the run: its close continues it.
+  engine::Log::Debug("the primary video played to its end");
 }
 
 void ContinueFrame::HandleRewardBasedVideoRewarded(const platform::ads::Reward& reward) {
@@ -147,11 +145,17 @@ void ContinueFrame::HandleRewardBasedVideoClosed() {
   engine::Log::Error("sender: RewardBasedVideoAd");
   engine::Log::Error("args: ");
   if (CPrefs::GetInt(kPrimaryRewardedKey, 0) != 0) {
-    if (Controller()) Controller()->StartContinueGame();
-  } else {
+    ContinueOnce();
+  } else if (std::exchange(videoOpen_, false)) {
     engine::Log::Error("OnNoClick");
     OnNoClick(false);
   }
+}
+
+void ContinueFrame::ContinueOnce() {
+  // One video continues one run, whatever it reported before its close.
+  if (!std::exchange(videoOpen_, false)) return;
+  if (Controller()) Controller()->StartContinueGame();
 }
 
 // ---- The offer -------------------------------------------------------------
@@ -251,7 +255,8 @@ void ContinueFrame::OnShowRewardedClick() {
   heldByFocus_ = false;
   SetActive(content, false);
   rewardSuccessSB = false;
-  clickContinued_ = false;
+  clicked_ = false;
+  videoOpen_ = false;
   CPrefs::SetInt(kRewardedKey, 1);
   CPrefs::SetInt(kAdsKey, 1);
   CPrefs::SetInt(kPrimaryRewardedKey, 0);
@@ -262,10 +267,12 @@ void ContinueFrame::OnShowRewardedClick() {
   if (secondary && secondary->IsRewardedAvailable()) {
     engine::Log::Debug("2");
     ++counts.secondaryShown;
+    videoOpen_ = true;
     secondary->ShowRewarded();
   } else if (video && video->IsLoaded()) {
     engine::Log::Debug("3");
     ++counts.primaryShown;
+    videoOpen_ = true;
     AdModController::instance->ShowRewardBasedVideo();
   } else if (BannerCntr::Instance) {
     BannerCntr::Instance->Rewarded_Show();

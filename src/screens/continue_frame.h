@@ -109,9 +109,14 @@ class ContinueFrame : public engine::Behaviour {
   std::vector<engine::Connection> secondaryConnections_;
   std::vector<engine::Connection> primaryConnections_;
   engine::Connection waitForInit_;
-  /// A click on the secondary video already continued the run: its close
-  /// only caches the next video.
-  bool clickContinued_ = false;
+  /// Continues the run if the video the offer opened has not yet done so.
+  void ContinueOnce();
+
+  /// The player tapped the secondary video: its close continues the run.
+  bool clicked_ = false;
+  /// A network's video the offer opened is up and has not yet continued the
+  /// run or sent the offer to its restart state.
+  bool videoOpen_ = false;
   /// Raised by every count-down start, so a count-down left waiting by an
   /// earlier offer ends instead of counting beside the new one.
   int countdownGeneration_ = 0;

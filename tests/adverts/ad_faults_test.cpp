@@ -1,5 +1,5 @@
 // Faults of the advert road that are mended: handlers attached once and late
-// enough, a click-continue that is not undone by its close, the music held by
+// enough, a click that continues the run when its video closes, the music held by
 // a pause, and a restart of the level before level 1.
 #include "adverts/ad_mod_controller.h"
 #include "adverts/ad_scene_fixture.h"
@@ -66,7 +66,7 @@ TEST_F(AdFaults, SecondaryHandlersAreAttachedWhenTheNetworkInitialisesLate) {
   EXPECT_EQ(MainController::gameState, State::PLAYING) << "the late handlers continue the run";
 }
 
-TEST_F(AdFaults, AClickOnTheSecondaryVideoContinuesAndItsCloseLeavesTheRunAlone) {
+TEST_F(AdFaults, AClickOnTheSecondaryVideoEarnsTheContinueItsCloseGives) {
   StartGame(Only(false, true));
   SettleStartUp(false, true, false);
   StartClassic();
@@ -74,7 +74,7 @@ TEST_F(AdFaults, AClickOnTheSecondaryVideoContinuesAndItsCloseLeavesTheRunAlone)
   Tap(refs().continueWatchButton);
   ASSERT_NE(Video(), nullptr);
   Tap(Video()->pictureButton());
-  EXPECT_EQ(MainController::gameState, State::PLAYING);
+  EXPECT_EQ(MainController::gameState, State::PAUSED) << "the video still covers the run";
   Tap(Video()->closeButton());  // closed before the end, never "completed"
   Frames(5);
   EXPECT_EQ(MainController::gameState, State::PLAYING);
