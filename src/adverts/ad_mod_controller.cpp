@@ -39,6 +39,9 @@ void AdModController::RequestRewardBasedVideo() {
     engine::Log::Error("AdModController: no rewarded-video object to load into");
     return;
   }
+  // A video ready (or on its way) is kept until it is shown: a new load
+  // would throw it away, at every scene start and every retry of the offer.
+  if (_rewardBasedVideoAd->IsLoaded() || _rewardBasedVideoAd->slot().loading()) return;
   _rewardBasedVideoAd->LoadAd(CreateAdRequest(), rewardedUnitId);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Keeps the primary network's rewarded video ready for the continue offer:
-// loads one at start, shows it on request and loads the next one each time a
-// video closes.
+// loads one at start unless one is ready already, shows it on request and
+// loads the next one each time a video closes.
 #include <string>
 
 #include "engine/behaviour.h"

@@ -36,6 +36,33 @@ TEST_F(AdFaults, EveryInitOfThePrimaryControllerStillMeansOneLoadPerClose) {
   EXPECT_EQ(MainController::gameState, State::PLAYING);
 }
 
+TEST_F(AdFaults, AReadyPrimaryVideoIsKeptThroughTheRetryOfTheOffer) {
+  // The secondary network never initialises, so a hit asks both networks
+  // again and opens the offer 3 s later.
+  walletdev::AdsModuleOptions ads = Only(true, true);
+  ads.secondary.failure = AdFailure::kError;
+  StartGame(ads);
+  SettleStartUp(true, false, false);
+  ASSERT_FALSE(secondary().IsInitialized());
+  const int loads = primary().loadCount();
+  const engine::Sprite* ready = primary().slot().creative().picture.get();
+  StartClassic();
+  Hit();
+  bool keptEveryFrame = true;
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        keptEveryFrame = keptEveryFrame && primary().IsLoaded();
+        return OfferShowing();
+      },
+      60 * 4));
+  EXPECT_TRUE(keptEveryFrame) << "the ready video was dropped for a new load";
+  EXPECT_EQ(primary().loadCount(), loads);
+  EXPECT_EQ(primary().slot().creative().picture.get(), ready) << "a different video";
+  Tap(refs().continueWatchButton);
+  EXPECT_EQ(AdvertCounts::Get().primaryShown, 1);
+  ASSERT_NE(Video(), nullptr);
+}
+
 TEST_F(AdFaults, SecondaryHandlersAreAttachedWhenTheNetworkInitialisesLate) {
   // The network's start is refused, so it is still uninitialised when the
   // offer attaches its handlers 3 s after start. A network merely slow to

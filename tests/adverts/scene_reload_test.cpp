@@ -1,7 +1,7 @@
 // The networks outlive every scene: after the scene that subscribed to them
 // is gone, whatever order its objects went in, nothing of it is called, and
 // a scene loaded again after Pause -> Menu holds exactly the subscriptions a
-// first start holds.
+// first start holds, and keeps the video the network has ready.
 #include <array>
 
 #include "adverts/ad_scene_fixture.h"
@@ -64,11 +64,13 @@ TEST_F(SceneReload, MenuRoundTripsKeepOneSetOfHandlersAndTheVideoStillContinuesT
   const std::array<int, 4> firstStart = PrimaryListeners();
   EXPECT_EQ(firstStart, (std::array<int, 4>{1, 2, 1, 0}))
       << "the offer's three and the controller's close";
+  const int loads = primary().loadCount();
   for (int trip = 1; trip <= 2; ++trip) {
     SCOPED_TRACE(trip);
     StartClassic();
     MenuRoundTrip();
     EXPECT_EQ(PrimaryListeners(), firstStart);
+    EXPECT_EQ(primary().loadCount(), loads) << "the scene start dropped the ready video";
   }
 
   // A video closed early after the reloads: the offer of the live scene goes
