@@ -22,13 +22,11 @@ void DialogOverlay::OnDestroy() {
 }
 
 void DialogOverlay::OnEnable() {
-  sceneLoadedToken_ =
-      engine().scenes.AddLoadedListener([this](engine::Scene&) { OnDialogClosed(); });
+  sceneLoaded_ = engine().scenes.ConnectLoaded([this](engine::Scene&) { OnDialogClosed(); });
 }
 
 void DialogOverlay::OnDisable() {
-  engine().scenes.RemoveLoadedListener(sceneLoadedToken_);
-  sceneLoadedToken_ = 0;
+  sceneLoaded_.Disconnect();
 }
 
 void DialogOverlay::OnDialogOpened() {

@@ -28,5 +28,5 @@ class DialogOverlay : public engine::Behaviour {
   engine::Ref<DialogController> controller_;
   engine::Connection opened_;
   engine::Connection closed_;
-  int sceneLoadedToken_ = 0;
+  engine::Connection sceneLoaded_;
 };
