@@ -18,9 +18,7 @@ void AdModController::Start() {
 
 void AdModController::OnDestroy() {
   // The network's object outlives the scene: it must not call back into it.
-  if (_rewardBasedVideoAd && closeToken_)
-    _rewardBasedVideoAd->OnAdClosed.RemoveListener(closeToken_);
-  closeToken_ = 0;
+  closeConnection_.Disconnect();
   if (instance == this) instance = nullptr;
 }
 
@@ -31,9 +29,9 @@ void AdModController::Init() {
 
 void AdModController::InitRewardBasedVideo() {
   _rewardBasedVideoAd = sdk;
-  if (!_rewardBasedVideoAd || closeToken_) return;
-  closeToken_ =
-      _rewardBasedVideoAd->OnAdClosed.AddListener([this] { _rewardBasedVideoAd_OnAdClosed(); });
+  if (!_rewardBasedVideoAd || closeConnection_.connected()) return;
+  closeConnection_ =
+      _rewardBasedVideoAd->OnAdClosed.Connect([this] { _rewardBasedVideoAd_OnAdClosed(); });
 }
 
 void AdModController::RequestRewardBasedVideo() {
@@ -41,6 +39,9 @@ void AdModController::RequestRewardBasedVideo() {
     engine::Log::Error("AdModController: no rewarded-video object to load into");
     return;
   }
+  // A video ready (or on its way) is kept until it is shown: a new load
+  // would throw it away, at every scene start and every retry of the offer.
+  if (_rewardBasedVideoAd->IsLoaded() || _rewardBasedVideoAd->slot().loading()) return;
   _rewardBasedVideoAd->LoadAd(CreateAdRequest(), rewardedUnitId);
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 // Keeps the primary network's rewarded video ready for the continue offer:
-// loads one at start, shows it on request and loads the next one each time a
-// video closes.
+// loads one at start unless one is ready already, shows it on request and
+// loads the next one each time a video closes.
 #include <string>
 
 #include "engine/behaviour.h"
+#include "engine/connection.h"
 #include "platform/ads/rewarded_video_ad.h"
 
 namespace engine {
@@ -43,7 +44,7 @@ class AdModController : public engine::Behaviour {
   void _rewardBasedVideoAd_OnAdClosed();
 
  private:
-  /// The close handler's listener token; 0 while none is attached. It is
-  /// attached once however often Init runs, so a close asks for one load.
-  int closeToken_ = 0;
+  /// The close handler's subscription, made once however often Init runs,
+  /// so a close asks for one load.
+  engine::Connection closeConnection_;
 };

@@ -8,6 +8,7 @@
 #include "engine/render/image.h"
 #include "game/main_controller.h"
 #include "platform/ads/ad_picture.h"
+#include "platform/ads/ad_picture_decode.h"
 #include "platform/http/http_client.h"
 
 BannerCntr* BannerCntr::Instance = nullptr;
@@ -30,10 +31,16 @@ std::string BannerCntr::SchemeAndHost(const std::string& url) {
 
 void BannerCntr::Start() {
   if (_rewardedImage) _rewardedImage->color = color;
-  if (_rewardedButton) _rewardedButton->onClick.AddListener([this] { RedirectionURL(); });
+  if (_rewardedButton)
+    pictureClick_ = _rewardedButton->onClick.Connect([this] { RedirectionURL(); });
   if (_rewarded) _rewarded->SetActive(false);
-  if (_RewardedCloseButton) _RewardedCloseButton->onClick.AddListener([this] { CloseBanner(); });
+  if (_RewardedCloseButton)
+    closeClick_ = _RewardedCloseButton->onClick.Connect([this] { CloseBanner(); });
   StartRoutine(LoadTexture());
+}
+
+bool BannerCntr::decoding() const {
+  return decode_ && !decode_->done();
 }
 
 bool BannerCntr::IsLoaded() const {
@@ -87,12 +94,18 @@ engine::Routine BannerCntr::LoadTexture() {
   loading_ = true;
   std::shared_ptr<platform::HttpRequest> request = http->Get(host + kPicturePath);
   co_await platform::Await(request);
-  loading_ = false;
   if (!request->ok()) {
+    loading_ = false;
     engine::Log::Error("BannerCntr: the banner picture did not download: {}", request->error());
     co_return;
   }
-  platform::ads::AdPicture picture = platform::ads::DecodeAdPicture(request->body(), "banner");
+  // Decoded on the background-work pool; the frames go on meanwhile.
+  decode_ = std::make_unique<platform::ads::AdPictureDecode>(work, std::string(request->body()));
+  request.reset();
+  while (!decode_->done()) co_await engine::NextFrame();
+  loading_ = false;
+  platform::ads::AdPicture picture = platform::ads::MakeAdPicture(decode_->Take(), "banner");
+  decode_.reset();
   if (!picture.ok()) {
     engine::Log::Error("BannerCntr: the banner picture is refused: {}", picture.error);
     co_return;

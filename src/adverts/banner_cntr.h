@@ -10,9 +10,12 @@
 
 #include "engine/behaviour.h"
 #include "engine/color.h"
+#include "engine/connection.h"
 #include "engine/routine.h"
+#include "platform/ads/ad_picture_decode.h"
 
 namespace engine {
+class BackgroundWork;
 class Button;
 class GameObject;
 class Image;
@@ -35,6 +38,8 @@ class BannerCntr : public engine::Behaviour {
   engine::Button* _rewardedButton = nullptr;
   engine::Button* _RewardedCloseButton = nullptr;
   platform::HttpClient* http = nullptr;
+  /// Where the picture is decoded, away from the frame; null: on it.
+  engine::BackgroundWork* work = nullptr;
   /// The wallet service's base address (its scheme and host are used).
   std::string walletBaseUrl;
   /// The wallet app's page in the phone's app store.
@@ -51,6 +56,8 @@ class BannerCntr : public engine::Behaviour {
   void OnDestroy() override;
 
   bool IsLoaded() const;
+  /// The picture has arrived and its decode is still being made.
+  bool decoding() const;
   void Rewarded_Show();
   void CloseBanner();
   void Rewarded_Hide();
@@ -65,4 +72,7 @@ class BannerCntr : public engine::Behaviour {
   engine::Routine CloseButton();
   /// A download is under way; a second one is not started beside it.
   bool loading_ = false;
+  std::unique_ptr<platform::ads::AdPictureDecode> decode_;
+  engine::Connection pictureClick_;
+  engine::Connection closeClick_;
 };

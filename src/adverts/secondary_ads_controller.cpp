@@ -13,23 +13,18 @@ void SecondaryAdsController::Awake() {
 }
 
 void SecondaryAdsController::OnEnable() {
-  if (sdk && !initializedToken_) {
-    initializedToken_ = sdk->onInitialized.AddListener([this](bool ok) { CacheSecondaryAds(ok); });
+  if (sdk && !initialized_.connected()) {
+    initialized_ = sdk->onInitialized.Connect([this](bool ok) { CacheSecondaryAds(ok); });
   }
 }
 
 void SecondaryAdsController::OnDisable() {
-  Detach();
+  initialized_.Disconnect();
 }
 
 void SecondaryAdsController::OnDestroy() {
-  Detach();
+  initialized_.Disconnect();
   if (Instance == this) Instance = nullptr;
-}
-
-void SecondaryAdsController::Detach() {
-  if (sdk && initializedToken_) sdk->onInitialized.RemoveListener(initializedToken_);
-  initializedToken_ = 0;
 }
 
 void SecondaryAdsController::Start() {

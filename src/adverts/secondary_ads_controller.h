@@ -4,6 +4,7 @@
 // demand, and, before the continue offer opens, asks every empty rewarded
 // source (both networks and the house banner) to load.
 #include "engine/behaviour.h"
+#include "engine/connection.h"
 #include "engine/routine.h"
 #include "platform/ads/secondary_ads.h"
 
@@ -32,6 +33,5 @@ class SecondaryAdsController : public engine::Behaviour {
 
  private:
   engine::Routine DelayBeforeInit();
-  void Detach();
-  int initializedToken_ = 0;
+  engine::Connection initialized_;
 };

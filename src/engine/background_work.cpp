@@ -61,11 +61,15 @@ BackgroundWork::~BackgroundWork() {
   for (std::thread& w : workers_) w.join();
 }
 
-void BackgroundWork::Enqueue(std::shared_ptr<BackgroundJobBase> job) {
+void BackgroundWork::Enqueue(std::shared_ptr<BackgroundJobBase> job, bool first) {
   if (workers_.empty()) return;  // made when taken
   {
     std::lock_guard lock(mutex_);
-    queue_.push_back(std::move(job));
+    if (first) {
+      queue_.push_front(std::move(job));
+    } else {
+      queue_.push_back(std::move(job));
+    }
   }
   wake_.notify_one();
 }

@@ -93,7 +93,15 @@ class BackgroundWork {
   template <typename T>
   std::shared_ptr<BackgroundJob<T>> Post(std::function<T()> make) {
     auto job = std::make_shared<BackgroundJob<T>>(std::move(make));
-    Enqueue(job);
+    Enqueue(job, false);
+    return job;
+  }
+  /// Queues `make` ahead of every job waiting: work the game waits for now
+  /// (a downloaded picture) goes before work made ahead of need.
+  template <typename T>
+  std::shared_ptr<BackgroundJob<T>> PostFirst(std::function<T()> make) {
+    auto job = std::make_shared<BackgroundJob<T>>(std::move(make));
+    Enqueue(job, true);
     return job;
   }
   int threads() const { return static_cast<int>(workers_.size()); }
@@ -105,7 +113,7 @@ class BackgroundWork {
   void WaitIdle();
 
  private:
-  void Enqueue(std::shared_ptr<BackgroundJobBase> job);
+  void Enqueue(std::shared_ptr<BackgroundJobBase> job, bool first);
   void Work();
 
   std::mutex mutex_;

@@ -5,7 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "engine/connection.h"
 #include "engine/routine.h"
 
 namespace engine {
@@ -43,6 +45,10 @@ class Behaviour {
   /// destroyed, or on StopAllRoutines.
   void StartRoutine(Routine routine);
   void StopAllRoutines();
+
+  /// Keeps `connection` until this behaviour is destroyed: a subscription
+  /// made on its behalf, such as a scene builder wiring a button to it.
+  void KeepConnection(Connection connection) { keptConnections_.push_back(std::move(connection)); }
 
   // Hooks, in the order the engine calls them over an object's life. The
   // scene calls FixedUpdate, Update and LateUpdate only on behaviours whose
@@ -89,6 +95,8 @@ class Behaviour {
   /// enabled again or its object becomes active.
   uint8_t parkedHooks_ = 0;
   size_t hookIndex_[kHookCount] = {};
+  /// Ended as the behaviour is destroyed, right after its OnDestroy.
+  std::vector<Connection> keptConnections_;
 };
 
 }  // namespace engine

@@ -206,6 +206,7 @@ void Scene::DestroyNow(GameObject* object) {
       Behaviour* b = bp.get();
       if (b->awoken_) b->OnDestroy();
       engine_.routines.StopAll(b);  // a routine OnDestroy started dies too
+      b->keptConnections_.clear();
       b->destroyed_ = true;
       if (b->awoken_ && b->liveIndex_ < live_.size() && live_[b->liveIndex_] == b) {
         live_[b->liveIndex_] = nullptr;

@@ -62,15 +62,6 @@ std::shared_ptr<SceneLoad> SceneManager::LoadSceneAsync(const std::string& name)
   return LoadSceneAsync(index);
 }
 
-int SceneManager::AddLoadedListener(LoadedListener listener) {
-  listeners_.emplace_back(nextToken_, std::move(listener));
-  return nextToken_++;
-}
-
-void SceneManager::RemoveLoadedListener(int token) {
-  std::erase_if(listeners_, [token](const auto& l) { return l.first == token; });
-}
-
 bool SceneManager::ApplyPending() {
   int target = pendingIndex_;
   pendingIndex_ = -1;
@@ -102,9 +93,7 @@ void SceneManager::Switch(int buildIndex) {
   active_->BeginConstruction();
   entries_[static_cast<size_t>(buildIndex)].builder(*active_);
   active_->EndConstruction();
-  // Listeners may unsubscribe while being told: walk a copy.
-  auto listeners = listeners_;
-  for (auto& [token, fn] : listeners) fn(*active_);
+  loaded_.Invoke(*active_);
 }
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/event.h"
 #include "engine/scene.h"
 
 namespace engine {
@@ -50,10 +51,17 @@ class SceneManager {
 
   Scene* activeScene() const { return active_.get(); }
 
-  /// Called with each scene after it was built and woken.
+  /// Called with each scene after it was built and woken, for as long as
+  /// the returned connection lasts.
   using LoadedListener = std::function<void(Scene&)>;
-  int AddLoadedListener(LoadedListener listener);
-  void RemoveLoadedListener(int token);
+  [[nodiscard]] Connection ConnectLoaded(LoadedListener listener) {
+    return loaded_.Connect(std::move(listener));
+  }
+  /// A listener kept until removed by its token (tests that count loads).
+  int AddLoadedListener(LoadedListener listener) {
+    return loaded_.AddListener(std::move(listener));
+  }
+  void RemoveLoadedListener(int token) { loaded_.RemoveListener(token); }
 
   /// Frame step 6: carries out a load that is due. Returns whether one ran.
   bool ApplyPending();
@@ -72,8 +80,7 @@ class SceneManager {
   std::unique_ptr<Scene> active_;
   int pendingIndex_ = -1;
   std::vector<std::shared_ptr<SceneLoad>> asyncLoads_;
-  std::vector<std::pair<int, LoadedListener>> listeners_;
-  int nextToken_ = 1;
+  Event<Scene&> loaded_;
 };
 
 }  // namespace engine

@@ -101,6 +101,10 @@ class MainController : public engine::Behaviour {
   /// Answers whether the secondary ad network reports itself initialised.
   /// Unbound means it does not.
   std::function<bool()> isSecondaryAdsInitialized;
+  /// The pause that follows the dialogs (subscribed by the scene builder),
+  /// ended with the controller.
+  engine::Connection dialogsOpened;
+  engine::Connection dialogsClosed;
 
   // Track state.
   std::vector<BackItem*> backs;

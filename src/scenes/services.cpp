@@ -141,6 +141,7 @@ bool GameServices::Init(const GameServicesOptions& options, std::string* error) 
   adContext_ = std::make_unique<platform::ads::AdNetworkContext>();
   adContext_->engine = &engine_;
   adContext_->http = http_.get();
+  adContext_->work = work_.get();
   adContext_->serverUrl = deployment_.adServerUrl;
   // A network's full-screen video takes the focus from the game as a phone's
   // would; the input system delivers that as any other focus change.

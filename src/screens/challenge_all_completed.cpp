@@ -11,11 +11,11 @@ ChallengeAllCompleted* ChallengeAllCompleted::Instance = nullptr;
 
 void ChallengeAllCompleted::Awake() {
   Instance = this;
-  if (_home) homeListener_ = _home->onClick.AddListener([this] { HomeBack(); });
+  if (_home) homeClick_ = _home->onClick.Connect([this] { HomeBack(); });
 }
 
 void ChallengeAllCompleted::OnDestroy() {
-  if (_home && homeListener_) _home->onClick.RemoveListener(homeListener_);
+  homeClick_.Disconnect();
   if (Instance == this) Instance = nullptr;
 }
 

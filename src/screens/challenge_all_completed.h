@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/behaviour.h"
+#include "engine/connection.h"
 #include "engine/routine.h"
 
 namespace engine {
@@ -40,5 +41,5 @@ class ChallengeAllCompleted : public engine::Behaviour {
 
  private:
   engine::Routine Fireworks();
-  int homeListener_ = 0;
+  engine::Connection homeClick_;
 };

@@ -1,6 +1,7 @@
 #include "screens/continue_frame.h"
 
 #include <string>
+#include <utility>
 
 #include "adverts/ad_mod_controller.h"
 #include "adverts/advert_counts.h"
@@ -59,12 +60,11 @@ void ContinueFrame::SetUpHandlers() {
   if (secondary) {
     if (secondary->IsInitialized()) {
       AttachSecondaryHandlers();
-    } else if (!waitForInitToken_) {
+    } else if (!waitForInit_.connected()) {
       // Not initialised yet: attach as soon as it reports itself, once.
-      waitForInitToken_ = secondary->onInitialized.AddListener([this](bool ok) {
+      waitForInit_ = secondary->onInitialized.Connect([this](bool ok) {
         if (!ok) return;
-        secondary->onInitialized.RemoveListener(waitForInitToken_);
-        waitForInitToken_ = 0;
+        waitForInit_.Disconnect();
         AttachSecondaryHandlers();
       });
     }
@@ -73,49 +73,34 @@ void ContinueFrame::SetUpHandlers() {
 }
 
 void ContinueFrame::AttachSecondaryHandlers() {
-  if (!secondary || !secondaryTokens_.empty()) return;
-  secondaryTokens_ = {
-      secondary->onRewardedClosed.AddListener([this] { OnSecondaryRewardedClosed(); }),
-      secondary->onRewardedCompleted.AddListener(
-          [this](double amount) { OnSecondaryRewardedCompleted(amount); }),
-      secondary->onRewardedClicked.AddListener([this] { OnSecondaryRewardedClicked(); }),
-      secondary->onRewardedLoadFailed.AddListener([this] { OnSecondaryRewardedLoadFailed(); }),
-  };
+  if (!secondary || !secondaryConnections_.empty()) return;
+  secondaryConnections_.push_back(
+      secondary->onRewardedClosed.Connect([this] { OnSecondaryRewardedClosed(); }));
+  secondaryConnections_.push_back(secondary->onRewardedCompleted.Connect(
+      [this](double amount) { OnSecondaryRewardedCompleted(amount); }));
+  secondaryConnections_.push_back(
+      secondary->onRewardedClicked.Connect([this] { OnSecondaryRewardedClicked(); }));
+  secondaryConnections_.push_back(
+      secondary->onRewardedLoadFailed.Connect([this] { OnSecondaryRewardedLoadFailed(); }));
 }
 
 void ContinueFrame::AttachPrimaryHandlers() {
   platform::ads::RewardBasedVideoAd* video = PrimaryVideo();
-  if (!video || !primaryTokens_.empty()) return;
-  primaryTokens_ = {
-      video->OnAdRewarded.AddListener(
-          [this](const platform::ads::Reward& reward) { HandleRewardBasedVideoRewarded(reward); }),
-      video->OnAdClosed.AddListener([this] { HandleRewardBasedVideoClosed(); }),
-      // Leaving the application from the video changes nothing here.
-      video->OnAdLeavingApplication.AddListener([] {}),
-      video->OnAdCompleted.AddListener([this] { _rewardBasedVideoAd_OnAdCompleted(); }),
-  };
+  if (!video || !primaryConnections_.empty()) return;
+  primaryConnections_.push_back(video->OnAdRewarded.Connect(
+      [this](const platform::ads::Reward& reward) { HandleRewardBasedVideoRewarded(reward); }));
+  primaryConnections_.push_back(
+      video->OnAdClosed.Connect([this] { HandleRewardBasedVideoClosed(); }));
+  primaryConnections_.push_back(
+      video->OnAdCompleted.Connect([this] { _rewardBasedVideoAd_OnAdCompleted(); }));
 }
 
 void ContinueFrame::DetachHandlers() {
-  if (secondary) {
-    if (waitForInitToken_) secondary->onInitialized.RemoveListener(waitForInitToken_);
-    if (secondaryTokens_.size() == 4) {
-      secondary->onRewardedClosed.RemoveListener(secondaryTokens_[0]);
-      secondary->onRewardedCompleted.RemoveListener(secondaryTokens_[1]);
-      secondary->onRewardedClicked.RemoveListener(secondaryTokens_[2]);
-      secondary->onRewardedLoadFailed.RemoveListener(secondaryTokens_[3]);
-    }
-  }
-  platform::ads::RewardBasedVideoAd* video = PrimaryVideo();
-  if (video && primaryTokens_.size() == 4) {
-    video->OnAdRewarded.RemoveListener(primaryTokens_[0]);
-    video->OnAdClosed.RemoveListener(primaryTokens_[1]);
-    video->OnAdLeavingApplication.RemoveListener(primaryTokens_[2]);
-    video->OnAdCompleted.RemoveListener(primaryTokens_[3]);
-  }
-  waitForInitToken_ = 0;
-  secondaryTokens_.clear();
-  primaryTokens_.clear();
+  // The connections find their events themselves, even when the adverts
+  // that led to them are already gone.
+  waitForInit_.Disconnect();
+  secondaryConnections_.clear();
+  primaryConnections_.clear();
 }
 
 void ContinueFrame::OnSecondaryRewardedCompleted(double /*amount*/) {
@@ -125,21 +110,17 @@ void ContinueFrame::OnSecondaryRewardedCompleted(double /*amount*/) {
 
 void ContinueFrame::OnSecondaryRewardedClicked() {
   if (secondary) secondary->CacheRewarded();
-  clickContinued_ = true;
-  if (Controller()) Controller()->StartContinueGame();
+  // The click earns the continue; the run goes on once the video has closed.
+  clicked_ = true;
 }
 
 void ContinueFrame::OnSecondaryRewardedClosed() {
   if (secondary) secondary->CacheRewarded();
-  if (clickContinued_) {
-    // The click already continued the run; the restart state would now
-    // cover a run in progress.
-    clickContinued_ = false;
-    return;
-  }
-  if (rewardSuccessSB) {
-    if (Controller()) Controller()->StartContinueGame();
-  } else {
+  const bool earned = rewardSuccessSB || clicked_;
+  clicked_ = false;
+  if (earned) {
+    ContinueOnce();
+  } else if (std::exchange(videoOpen_, false)) {
     OnNoClick(false);
   }
 }
@@ -149,7 +130,8 @@ void ContinueFrame::OnSecondaryRewardedLoadFailed() {
 }
 
 void ContinueFrame::_rewardBasedVideoAd_OnAdCompleted() {
-  if (Controller()) Controller()->StartContinueGame();
+  // The video still covers the run: its close continues it.
+  engine::Log::Debug("the primary video played to its end");
 }
 
 void ContinueFrame::HandleRewardBasedVideoRewarded(const platform::ads::Reward& reward) {
@@ -164,11 +146,17 @@ void ContinueFrame::HandleRewardBasedVideoClosed() {
   engine::Log::Error("sender: RewardBasedVideoAd");
   engine::Log::Error("args: ");
   if (CPrefs::GetInt(kPrimaryRewardedKey, 0) != 0) {
-    if (Controller()) Controller()->StartContinueGame();
-  } else {
+    ContinueOnce();
+  } else if (std::exchange(videoOpen_, false)) {
     engine::Log::Error("OnNoClick");
     OnNoClick(false);
   }
+}
+
+void ContinueFrame::ContinueOnce() {
+  // One video continues one run, whatever it reported before its close.
+  if (!std::exchange(videoOpen_, false)) return;
+  if (Controller()) Controller()->StartContinueGame();
 }
 
 // ---- The offer -------------------------------------------------------------
@@ -268,7 +256,8 @@ void ContinueFrame::OnShowRewardedClick() {
   heldByFocus_ = false;
   SetActive(content, false);
   rewardSuccessSB = false;
-  clickContinued_ = false;
+  clicked_ = false;
+  videoOpen_ = false;
   CPrefs::SetInt(kRewardedKey, 1);
   CPrefs::SetInt(kAdsKey, 1);
   CPrefs::SetInt(kPrimaryRewardedKey, 0);
@@ -279,10 +268,12 @@ void ContinueFrame::OnShowRewardedClick() {
   if (secondary && secondary->IsRewardedAvailable()) {
     engine::Log::Debug("2");
     ++counts.secondaryShown;
+    videoOpen_ = true;
     secondary->ShowRewarded();
   } else if (video && video->IsLoaded()) {
     engine::Log::Debug("3");
     ++counts.primaryShown;
+    videoOpen_ = true;
     AdModController::instance->ShowRewardBasedVideo();
   } else if (BannerCntr::Instance) {
     BannerCntr::Instance->Rewarded_Show();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/behaviour.h"
+#include "engine/connection.h"
 #include "engine/routine.h"
 
 namespace engine {
@@ -86,8 +87,8 @@ class ContinueFrame : public engine::Behaviour {
   void _rewardBasedVideoAd_OnAdCompleted();
 
   /// The handlers of the secondary network are attached (once).
-  bool secondaryHandlersAttached() const { return !secondaryTokens_.empty(); }
-  bool primaryHandlersAttached() const { return !primaryTokens_.empty(); }
+  bool secondaryHandlersAttached() const { return !secondaryConnections_.empty(); }
+  bool primaryHandlersAttached() const { return !primaryConnections_.empty(); }
 
  private:
   engine::Routine IERunCountDown(int generation);
@@ -103,12 +104,19 @@ class ContinueFrame : public engine::Behaviour {
   bool NoSourceReady() const;
   bool Online() const { return hasVerifiedConnection && hasVerifiedConnection(); }
 
-  std::vector<int> secondaryTokens_;
-  std::vector<int> primaryTokens_;
-  int waitForInitToken_ = 0;
-  /// A click on the secondary video already continued the run: its close
-  /// only caches the next video.
-  bool clickContinued_ = false;
+  // The offer's subscriptions to the networks, which outlive the scene: they
+  // end with the offer, whichever of it and the adverts goes first.
+  std::vector<engine::Connection> secondaryConnections_;
+  std::vector<engine::Connection> primaryConnections_;
+  engine::Connection waitForInit_;
+  /// Continues the run if the video the offer opened has not yet done so.
+  void ContinueOnce();
+
+  /// The player tapped the secondary video: its close continues the run.
+  bool clicked_ = false;
+  /// A network's video the offer opened is up and has not yet continued the
+  /// run or sent the offer to its restart state.
+  bool videoOpen_ = false;
   /// Raised by every count-down start, so a count-down left waiting by an
   /// earlier offer ends instead of counting beside the new one.
   int countdownGeneration_ = 0;

@@ -9,12 +9,11 @@
 void CurrencyBallance::Awake() {
   text_ = gameObject().GetComponent<engine::Text>();
   Show();
-  listener_ = CurrencyController::onBalanceChanged.AddListener([this] { Show(); });
+  balanceChanged_ = CurrencyController::onBalanceChanged.Connect([this] { Show(); });
 }
 
 void CurrencyBallance::OnDestroy() {
-  if (listener_) CurrencyController::onBalanceChanged.RemoveListener(listener_);
-  listener_ = 0;
+  balanceChanged_.Disconnect();
 }
 
 void CurrencyBallance::Show() {

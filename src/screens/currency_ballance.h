@@ -2,6 +2,7 @@
 // A text label that always shows the balance in decimal: set when it is
 // created and again on every change of the balance.
 #include "engine/behaviour.h"
+#include "engine/connection.h"
 
 namespace engine {
 class Text;
@@ -15,5 +16,5 @@ class CurrencyBallance : public engine::Behaviour {
  private:
   void Show();
   engine::Text* text_ = nullptr;
-  int listener_ = 0;
+  engine::Connection balanceChanged_;
 };

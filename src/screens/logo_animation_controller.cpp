@@ -20,11 +20,12 @@ void LogoAnimationController::Start() {
   SetActive(mascotImage, false);
   if (_brackenLinkButton) _brackenLinkButton->gameObject().SetActive(false);
   StartRoutine(Splash());
-  if (_appleButton) _appleButton->onClick.AddListener([this] { OpenShop(0); });
-  if (_googleButton) _googleButton->onClick.AddListener([this] { OpenShop(1); });
+  if (_appleButton) appleClick_ = _appleButton->onClick.Connect([this] { OpenShop(0); });
+  if (_googleButton) googleClick_ = _googleButton->onClick.Connect([this] { OpenShop(1); });
   _loadScene = engine().scenes.LoadSceneAsync(kGameScene);
   _loadScene->allowSceneActivation = false;
-  if (_brackenLinkButton) _brackenLinkButton->onClick.AddListener([this] { BrackenURL(); });
+  if (_brackenLinkButton)
+    brackenClick_ = _brackenLinkButton->onClick.Connect([this] { BrackenURL(); });
 }
 
 engine::Routine LogoAnimationController::Splash() {

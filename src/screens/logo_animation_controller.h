@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/behaviour.h"
+#include "engine/connection.h"
 #include "engine/routine.h"
 
 namespace engine {
@@ -50,4 +51,7 @@ class LogoAnimationController : public engine::Behaviour {
 
  private:
   engine::Routine Splash();
+  engine::Connection appleClick_;
+  engine::Connection googleClick_;
+  engine::Connection brackenClick_;
 };

@@ -19,7 +19,7 @@ void PauseController::Awake() {
   Instance = this;
   button = gameObject().GetComponent<engine::Button>();
   if (!image) image = gameObject().GetComponent<engine::Image>();
-  if (button) button->onClick.AddListener([this] { Paused(); });
+  if (button) click_ = button->onClick.Connect([this] { Paused(); });
 }
 
 void PauseController::OnEnable() {

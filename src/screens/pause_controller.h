@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "engine/behaviour.h"
+#include "engine/connection.h"
 
 namespace engine {
 class Button;
@@ -40,4 +41,5 @@ class PauseController : public engine::Behaviour {
 
  private:
   void Show(bool frozen);
+  engine::Connection click_;
 };

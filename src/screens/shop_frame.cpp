@@ -28,7 +28,7 @@ void ShopFrame::Start() {
     engine::Log::Error("ShopFrame: no paging list set");
     return;
   }
-  pageListener_ = snapScrollRect->onPageChanged.AddListener([this](int i) { OnPageChanged(i); });
+  pageChanged_ = snapScrollRect->onPageChanged.Connect([this](int i) { OnPageChanged(i); });
   snapScrollRect->SetPage(CUtils::GetPlayerType());
   for (int k = 0; k < snapScrollRect->screens; ++k) {
     if (engine::GameObject* image = CharacterImage(k)) image->SetActive(CUtils::IsPlayerUnlock(k));
@@ -36,8 +36,7 @@ void ShopFrame::Start() {
 }
 
 void ShopFrame::OnDestroy() {
-  if (snapScrollRect && pageListener_) snapScrollRect->onPageChanged.RemoveListener(pageListener_);
-  pageListener_ = 0;
+  pageChanged_.Disconnect();
 }
 
 engine::GameObject* ShopFrame::CharacterImage(int type) const {

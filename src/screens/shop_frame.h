@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/behaviour.h"
+#include "engine/connection.h"
 
 namespace engine {
 class Button;
@@ -50,5 +51,5 @@ class ShopFrame : public engine::Behaviour {
 
  private:
   engine::GameObject* CharacterImage(int type) const;
-  int pageListener_ = 0;
+  engine::Connection pageChanged_;
 };

@@ -7,7 +7,7 @@
 // tab that is already on leaves it on.
 void ToggleGroupController::Awake() {
   if (toggle) {
-    listener_ = toggle->onValueChanged.AddListener([this](bool on) {
+    toggleChanged_ = toggle->onValueChanged.Connect([this](bool on) {
       if (!on && toggleStars && !toggleStars->isOn()) {
         toggle->SetIsOnWithoutNotify(true);
         return;
@@ -17,7 +17,7 @@ void ToggleGroupController::Awake() {
     });
   }
   if (toggleStars) {
-    starsListener_ = toggleStars->onValueChanged.AddListener([this](bool on) {
+    starsChanged_ = toggleStars->onValueChanged.Connect([this](bool on) {
       if (!on) {
         toggleStars->SetIsOnWithoutNotify(true);
       } else if (toggle) {
@@ -28,9 +28,8 @@ void ToggleGroupController::Awake() {
 }
 
 void ToggleGroupController::OnDestroy() {
-  if (toggle && listener_) toggle->onValueChanged.RemoveListener(listener_);
-  if (toggleStars && starsListener_) toggleStars->onValueChanged.RemoveListener(starsListener_);
-  listener_ = starsListener_ = 0;
+  toggleChanged_.Disconnect();
+  starsChanged_.Disconnect();
 }
 
 void ToggleGroupController::OnDisable() {

@@ -3,6 +3,7 @@
 // one panel or the other, and the shop always reopens on the characters tab.
 // The star tab's toggle joins the group, so a tap on either tab switches.
 #include "engine/behaviour.h"
+#include "engine/connection.h"
 
 namespace engine {
 class GameObject;
@@ -22,6 +23,6 @@ class ToggleGroupController : public engine::Behaviour {
 
  private:
   void Show(bool characters);
-  int listener_ = 0;
-  int starsListener_ = 0;
+  engine::Connection toggleChanged_;
+  engine::Connection starsChanged_;
 };

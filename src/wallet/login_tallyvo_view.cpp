@@ -9,8 +9,9 @@
 
 namespace {
 
-void Bind(engine::Button* button, std::function<void()> action) {
-  if (button) button->onClick.AddListener(std::move(action));
+void Bind(std::vector<engine::Connection>& into, engine::Button* button,
+          std::function<void()> action) {
+  if (button) into.push_back(button->onClick.Connect(std::move(action)));
 }
 
 void SetLabel(engine::Text* label, const std::string& text) {
@@ -25,26 +26,29 @@ void ShowMessage(engine::Text* label, const std::string& text) {
 }  // namespace
 
 void LoginTallyvoView::Awake() {
-  Bind(loginButton, [this] { LoginButtonAction(); });
-  Bind(closePanel, [this] { ClosePanelButton(); });
-  Bind(forgotButton, [this] { ForgotButtonAction(); });
-  Bind(closeForgot, [this] { CloseForgotButtonAction(); });
-  Bind(submitForgot, [this] { SubmitButtonAction(); });
-  Bind(downloadButton, [this] { DownloadButtonAction(); });
+  Bind(connections_, loginButton, [this] { LoginButtonAction(); });
+  Bind(connections_, closePanel, [this] { ClosePanelButton(); });
+  Bind(connections_, forgotButton, [this] { ForgotButtonAction(); });
+  Bind(connections_, closeForgot, [this] { CloseForgotButtonAction(); });
+  Bind(connections_, submitForgot, [this] { SubmitButtonAction(); });
+  Bind(connections_, downloadButton, [this] { DownloadButtonAction(); });
   for (engine::InputField* field : {email, password}) {
     if (!field) continue;
-    field->onValueChanged.AddListener([this](const std::string&) { OnValueChangedEvent(); });
-    field->onSubmit.AddListener([this](const std::string&) { LoginButtonAction(); });
+    connections_.push_back(
+        field->onValueChanged.Connect([this](const std::string&) { OnValueChangedEvent(); }));
+    connections_.push_back(
+        field->onSubmit.Connect([this](const std::string&) { LoginButtonAction(); }));
   }
   // Tab goes round the two sign-in fields.
   if (email && password) {
-    email->onTab.AddListener([this] { password->ActivateInputField(); });
-    password->onTab.AddListener([this] { email->ActivateInputField(); });
+    connections_.push_back(email->onTab.Connect([this] { password->ActivateInputField(); }));
+    connections_.push_back(password->onTab.Connect([this] { email->ActivateInputField(); }));
   }
   if (submitemail) {
-    submitemail->onValueChanged.AddListener(
-        [this](const std::string&) { OnValueChangedForgotEvent(); });
-    submitemail->onSubmit.AddListener([this](const std::string&) { SubmitButtonAction(); });
+    connections_.push_back(submitemail->onValueChanged.Connect(
+        [this](const std::string&) { OnValueChangedForgotEvent(); }));
+    connections_.push_back(
+        submitemail->onSubmit.Connect([this](const std::string&) { SubmitButtonAction(); }));
   }
 }
 

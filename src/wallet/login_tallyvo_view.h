@@ -4,8 +4,10 @@
 // password-reset mail. Tab moves between the fields and Enter sends, so the
 // panel works from a real keyboard as well as by touch.
 #include <functional>
+#include <vector>
 
 #include "engine/behaviour.h"
+#include "engine/connection.h"
 
 namespace engine {
 class Button;
@@ -58,4 +60,5 @@ class LoginTallyvoView : public engine::Behaviour {
 
  private:
   engine::GameObject* FormGroup() const;
+  std::vector<engine::Connection> connections_;
 };

@@ -13,8 +13,9 @@
 
 namespace {
 
-void Bind(engine::Button* button, std::function<void()> action) {
-  if (button) button->onClick.AddListener(std::move(action));
+void Bind(std::vector<engine::Connection>& into, engine::Button* button,
+          std::function<void()> action) {
+  if (button) into.push_back(button->onClick.Connect(std::move(action)));
 }
 
 void SetLabel(engine::Text* label, const std::string& text) {
@@ -28,13 +29,13 @@ void Show(engine::GameObject* object, bool shown) {
 }  // namespace
 
 void PinTallyvoView::Awake() {
-  Bind(closeButton, [this] { CloseButtonAction(); });
-  Bind(tryAgainButton, [this] {
+  Bind(connections_, closeButton, [this] { CloseButtonAction(); });
+  Bind(connections_, tryAgainButton, [this] {
     Sound::PlayDefaultClick();
     ClearALlFields();
   });
-  Bind(AccessButton, [this] { AccessButtonAction(); });
-  Bind(DownloadButton, [this] { DownoloadButtonAction(); });
+  Bind(connections_, AccessButton, [this] { AccessButtonAction(); });
+  Bind(connections_, DownloadButton, [this] { DownoloadButtonAction(); });
 }
 
 void PinTallyvoView::OnEnable() {

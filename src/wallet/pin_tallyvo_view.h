@@ -4,8 +4,10 @@
 // text and an explanation. A delete key takes the last digit away. Digits,
 // Backspace and Enter on a keyboard work as the keypad does.
 #include <string>
+#include <vector>
 
 #include "engine/behaviour.h"
+#include "engine/connection.h"
 
 namespace engine {
 class Button;
@@ -51,4 +53,7 @@ class PinTallyvoView : public engine::Behaviour {
   void VisibleState(bool visible);
   void DownoloadButtonAction();
   void ShowSending(bool sending);
+
+ private:
+  std::vector<engine::Connection> connections_;
 };

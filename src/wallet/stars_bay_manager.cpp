@@ -12,13 +12,12 @@ int StarsBayManager::StarsFor(int amount) {
 }
 
 void StarsBayManager::Awake() {
-  listener_ = TallyvoShopController::SuccesfulExchange.AddListener(
-      [this](int n) { AddStarsFromExchange(n); });
+  exchange_ =
+      TallyvoShopController::SuccesfulExchange.Connect([this](int n) { AddStarsFromExchange(n); });
 }
 
 void StarsBayManager::OnDestroy() {
-  if (listener_) TallyvoShopController::SuccesfulExchange.RemoveListener(listener_);
-  listener_ = 0;
+  exchange_.Disconnect();
 }
 
 void StarsBayManager::AddStarsFromExchange(int count) {

@@ -3,6 +3,7 @@
 // 50 buys 10, other amounts buy none. The exchange desk credits them (it
 // outlives the scene); this object logs each accepted exchange it hears of.
 #include "engine/behaviour.h"
+#include "engine/connection.h"
 
 class StarsBayManager : public engine::Behaviour {
  public:
@@ -17,5 +18,5 @@ class StarsBayManager : public engine::Behaviour {
   void AddStarsFromExchange(int count);
 
  private:
-  int listener_ = 0;
+  engine::Connection exchange_;
 };

@@ -1,5 +1,5 @@
 // Faults of the advert road that are mended: handlers attached once and late
-// enough, a click-continue that is not undone by its close, the music held by
+// enough, a click that continues the run when its video closes, the music held by
 // a pause, and a restart of the level before level 1.
 #include "adverts/ad_mod_controller.h"
 #include "adverts/ad_scene_fixture.h"
@@ -36,6 +36,33 @@ TEST_F(AdFaults, EveryInitOfThePrimaryControllerStillMeansOneLoadPerClose) {
   EXPECT_EQ(MainController::gameState, State::PLAYING);
 }
 
+TEST_F(AdFaults, AReadyPrimaryVideoIsKeptThroughTheRetryOfTheOffer) {
+  // The secondary network never initialises, so a hit asks both networks
+  // again and opens the offer 3 s later.
+  walletdev::AdsModuleOptions ads = Only(true, true);
+  ads.secondary.failure = AdFailure::kError;
+  StartGame(ads);
+  SettleStartUp(true, false, false);
+  ASSERT_FALSE(secondary().IsInitialized());
+  const int loads = primary().loadCount();
+  const engine::Sprite* ready = primary().slot().creative().picture.get();
+  StartClassic();
+  Hit();
+  bool keptEveryFrame = true;
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        keptEveryFrame = keptEveryFrame && primary().IsLoaded();
+        return OfferShowing();
+      },
+      60 * 4));
+  EXPECT_TRUE(keptEveryFrame) << "the ready video was dropped for a new load";
+  EXPECT_EQ(primary().loadCount(), loads);
+  EXPECT_EQ(primary().slot().creative().picture.get(), ready) << "a different video";
+  Tap(refs().continueWatchButton);
+  EXPECT_EQ(AdvertCounts::Get().primaryShown, 1);
+  ASSERT_NE(Video(), nullptr);
+}
+
 TEST_F(AdFaults, SecondaryHandlersAreAttachedWhenTheNetworkInitialisesLate) {
   // The network's start is refused, so it is still uninitialised when the
   // offer attaches its handlers 3 s after start. A network merely slow to
@@ -66,7 +93,7 @@ TEST_F(AdFaults, SecondaryHandlersAreAttachedWhenTheNetworkInitialisesLate) {
   EXPECT_EQ(MainController::gameState, State::PLAYING) << "the late handlers continue the run";
 }
 
-TEST_F(AdFaults, AClickOnTheSecondaryVideoContinuesAndItsCloseLeavesTheRunAlone) {
+TEST_F(AdFaults, AClickOnTheSecondaryVideoEarnsTheContinueItsCloseGives) {
   StartGame(Only(false, true));
   SettleStartUp(false, true, false);
   StartClassic();
@@ -74,7 +101,7 @@ TEST_F(AdFaults, AClickOnTheSecondaryVideoContinuesAndItsCloseLeavesTheRunAlone)
   Tap(refs().continueWatchButton);
   ASSERT_NE(Video(), nullptr);
   Tap(Video()->pictureButton());
-  EXPECT_EQ(MainController::gameState, State::PLAYING);
+  EXPECT_EQ(MainController::gameState, State::PAUSED) << "the video still covers the run";
   Tap(Video()->closeButton());  // closed before the end, never "completed"
   Frames(5);
   EXPECT_EQ(MainController::gameState, State::PLAYING);

@@ -6,9 +6,11 @@
 // way the loop waits for the sockets between frames.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "adverts/advert_counts.h"
@@ -117,8 +119,21 @@ class AdSceneTest : public ::testing::Test {
       engine_->RunFrame(engine::kHeadlessFrameSeconds);
       wall.Advance(engine::kHeadlessFrameSeconds);
       if (services_->http().activeCount() > 0) services_->http().WaitForActivity(2);
+      // A picture being decoded beside the frames is given the time it
+      // takes, as frames at their real pace would.
+      for (int ms = 0; ms < 5000 && waitForDecodes && PictureDecoding(); ++ms) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
     }
   }
+  bool PictureDecoding() const {
+    for (const platform::ads::RewardedSlot* slot : {&primary().slot(), &secondary().slot()}) {
+      if (slot->load() && slot->load()->decodingPicture()) return true;
+    }
+    return BannerCntr::Instance && BannerCntr::Instance->decoding();
+  }
+  /// Off, the frames run on without waiting for the pictures' decodes.
+  bool waitForDecodes = true;
   template <typename Pred>
   bool RunUntil(Pred done, int maxFrames) {
     for (int i = 0; i < maxFrames && !done(); ++i) Frames(1);

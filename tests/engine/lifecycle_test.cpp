@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/event.h"
 #include "engine/game_object.h"
 #include "engine/headless_loop.h"
 
@@ -376,6 +377,32 @@ TEST_F(Lifecycle, StartRunsBeforeTheFirstFixedStep) {
   EXPECT_EQ(seen[0], "Body.Start");
   EXPECT_EQ(seen[1], "Body.FixedUpdate");
   EXPECT_EQ(seen.back(), "Body.Update");
+}
+
+TEST_F(Lifecycle, ConnectionsKeptForABehaviourEndAsItIsDestroyed) {
+  // A scene builder subscribes a behaviour to an event that outlives it (a
+  // button elsewhere, a network): destroyed, the behaviour hears no more,
+  // while a second behaviour's subscription goes on.
+  engine::Event<> event;
+  Recorder* gone = Make("Gone");
+  Recorder* stays = Make("Stays");
+  Frame();
+  Take();
+  int goneCalls = 0, staysCalls = 0;
+  gone->KeepConnection(event.Connect([&goneCalls, gone] {
+    ++goneCalls;
+    gone->Note("Heard");
+  }));
+  stays->KeepConnection(event.Connect([&staysCalls] { ++staysCalls; }));
+  // Its own OnDestroy may still raise the event and hear it.
+  gone->onDestroy = [&event](Recorder&) { event.Invoke(); };
+  scene().Destroy(&gone->gameObject());
+  Frame();
+  event.Invoke();
+  EXPECT_EQ(goneCalls, 1);
+  EXPECT_EQ(staysCalls, 2);
+  EXPECT_EQ(event.listenerCount(), 1);
+  EXPECT_EQ(Take(), (Journal{"Stays.Update", "Gone.OnDisable", "Gone.OnDestroy", "Gone.Heard"}));
 }
 
 }  // namespace

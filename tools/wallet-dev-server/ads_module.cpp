@@ -16,6 +16,8 @@ namespace {
 constexpr int kSilentHoldMs = 120'000;
 // Wider than the 4096 pixels a client should accept, yet only a few bytes.
 constexpr int kHugeSide = 5000;
+// The largest portrait picture a client accepts, at the screen's shape.
+constexpr int kLargestWidth = 2304, kLargestHeight = 4096;
 
 struct FailureName {
   AdFailure failure;
@@ -209,6 +211,14 @@ void AdsModule::Register(httplib::SSLServer& server, const ObserveRequest& obser
                  res.set_content("GIF89a\x01\x00\x01\x00 this is not a PNG", "image/gif");
                } else if (settings->failure == AdFailure::kHugePicture) {
                  res.set_content(hugePng_, "image/png");
+               } else if (settings->largestPicture) {
+                 std::lock_guard lock(mutex_);
+                 if (largestPng_.empty()) {
+                   largestPng_ = EncodeRgbPng(kLargestWidth, kLargestHeight, [](int, int y) {
+                     return PngRgb{static_cast<uint8_t>(y * 255 / kLargestHeight), 90, 200};
+                   });
+                 }
+                 res.set_content(largestPng_, "image/png");
                } else {
                  res.set_content(network == kPrimary ? primaryPng_ : secondaryPng_, "image/png");
                }

@@ -50,6 +50,9 @@ struct AdNetworkSettings {
   double videoSeconds = 5.0;
   /// Reward granted for watching a video to the end.
   int rewardAmount = 1;
+  /// The creative's picture is the largest a client takes (2304 x 4096
+  /// pixels), as a careless advertiser's would be.
+  bool largestPicture = false;
 };
 
 struct AdsModuleOptions {
@@ -97,6 +100,8 @@ class AdsModule {
   std::string primaryPng_;
   std::string secondaryPng_;
   std::string hugePng_;
+  /// Made on first use: encoding it takes a while.
+  std::string largestPng_;
 };
 
 }  // namespace walletdev

@@ -33,14 +33,12 @@ bool EndsRun(MainController::GameState s) {
 RunReport::RunReport(engine::Engine& engine) : engine_(engine) {
   // A completion is counted when it happens: the last level's result turns
   // straight into PAUSED within the same frame.
-  stateToken_ = MainController::onStateChanged.AddListener([this](State to) {
+  stateChanged_ = MainController::onStateChanged.Connect([this](State to) {
     if (inRun_ && to == State::COMPLETED) RunEnded(to);
   });
 }
 
-RunReport::~RunReport() {
-  MainController::onStateChanged.RemoveListener(stateToken_);
-}
+RunReport::~RunReport() = default;
 
 void RunReport::OnFrame(double costSeconds) {
   ++frames_;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/report/frame_cost_stats.h"
+#include "engine/connection.h"
 #include "game/main_controller.h"
 
 namespace engine {
@@ -58,7 +59,7 @@ class RunReport {
   void RunEnded(State endedIn);
 
   engine::Engine& engine_;
-  int stateToken_ = 0;
+  engine::Connection stateChanged_;
   int frames_ = 0;
   int runsStarted_ = 0;
   int runsEnded_ = 0;

@@ -7,7 +7,7 @@
 
 void MyButton::Start() {
   button = gameObject().GetComponent<engine::Button>();
-  if (button) framework::AddClickListener(*button, [this] { OnButtonClick(); });
+  if (button) click_ = framework::AddClickListener(*button, [this] { OnButtonClick(); });
 }
 
 void MyButton::OnButtonClick() {

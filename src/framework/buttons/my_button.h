@@ -2,6 +2,7 @@
 // The base of the framework's buttons: a click plays the Default click sound,
 // then the subclass does its part.
 #include "engine/behaviour.h"
+#include "engine/connection.h"
 
 namespace engine {
 class Button;
@@ -16,5 +17,5 @@ class MyButton : public engine::Behaviour {
   virtual void OnButtonClick();
 
  private:
-  int clickToken_ = 0;
+  engine::Connection click_;
 };

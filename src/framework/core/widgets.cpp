@@ -11,8 +11,8 @@ void SetLabelText(engine::GameObject& object, const std::string& text) {
   engine::CExtension::SetText(&object, text);
 }
 
-void AddClickListener(engine::Button& button, std::function<void()> onClick) {
-  button.onClick.AddListener(std::move(onClick));
+engine::Connection AddClickListener(engine::Button& button, std::function<void()> onClick) {
+  return button.onClick.Connect(std::move(onClick));
 }
 
 bool IsToggleOn(const engine::Toggle& toggle) {

@@ -3,6 +3,8 @@
 #include <functional>
 #include <string>
 
+#include "engine/connection.h"
+
 namespace engine {
 class GameObject;
 class Toggle;
@@ -14,8 +16,10 @@ namespace framework {
 /// Sets the text of the label on `object`; does nothing when it has none.
 void SetLabelText(engine::GameObject& object, const std::string& text);
 
-/// Calls `onClick` whenever `button` is clicked.
-void AddClickListener(engine::Button& button, std::function<void()> onClick);
+/// Calls `onClick` whenever `button` is clicked, for as long as the returned
+/// connection lasts.
+[[nodiscard]] engine::Connection AddClickListener(engine::Button& button,
+                                                  std::function<void()> onClick);
 
 bool IsToggleOn(const engine::Toggle& toggle);
 /// Sets the switch without raising its change event.

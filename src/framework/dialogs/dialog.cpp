@@ -13,7 +13,7 @@ void Dialog::Awake() {
 }
 
 void Dialog::Start() {
-  completeClosedToken_ = onDialogCompleteClosed.AddListener([this] { OnDialogCompleteClosed(); });
+  completeClosed_ = onDialogCompleteClosed.Connect([this] { OnDialogCompleteClosed(); });
 }
 
 void Dialog::Update() {
@@ -65,6 +65,5 @@ void Dialog::DoClose() {
 }
 
 void Dialog::OnDialogCompleteClosed() {
-  onDialogCompleteClosed.RemoveListener(completeClosedToken_);
-  completeClosedToken_ = 0;
+  completeClosed_.Disconnect();
 }

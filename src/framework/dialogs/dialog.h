@@ -55,6 +55,6 @@ class Dialog : public engine::Behaviour {
 
  private:
   void DoClose();
-  int completeClosedToken_ = 0;
+  engine::Connection completeClosed_;
   int64_t shownOnFrame_ = -1;
 };

@@ -31,6 +31,7 @@ bool DialogController::IsBehindFront(const Dialog* dialog) const {
 }
 
 void DialogController::OnDestroy() {
+  dialogConnections_.clear();
   if (instance == this) instance = nullptr;
 }
 
@@ -82,14 +83,11 @@ void DialogController::ShowDialog(Dialog* dialog, DialogShow option) {
   }
   current = dialog;
   if (option != DialogShow::SHOW_PREVIOUS) {
-    // The dialog may outlive the controller (or the reverse): look it up again.
-    engine::Ref<DialogController> self(this);
-    dialog->onDialogOpened.AddListener([self](Dialog* d) {
-      if (self) self->OnOneDialogOpened(d);
-    });
-    dialog->onDialogClosed.AddListener([self](Dialog* d) {
-      if (self) self->OnOneDialogClosed(d);
-    });
+    std::erase_if(dialogConnections_, [](const engine::Connection& c) { return !c.connected(); });
+    dialogConnections_.push_back(
+        dialog->onDialogOpened.Connect([this](Dialog* d) { OnOneDialogOpened(d); }));
+    dialogConnections_.push_back(
+        dialog->onDialogClosed.Connect([this](Dialog* d) { OnOneDialogClosed(d); }));
     dialogs.emplace_back(dialog);
   }
   dialog->Show();

@@ -59,4 +59,9 @@ class DialogController : public engine::Behaviour {
   /// other way): the dialog below comes back, or the overlay goes.
   void Update() override;
   void OnDestroy() override;
+
+ private:
+  /// The controller's subscriptions to the dialogs it showed; those of
+  /// dialogs that are gone are dropped as new ones come.
+  std::vector<engine::Connection> dialogConnections_;
 };

@@ -11,26 +11,22 @@ void DialogOverlay::Awake() {
 void DialogOverlay::Start() {
   controller_ = DialogController::instance;
   if (DialogController* c = controller_.get()) {
-    openedToken_ = c->onDialogsOpened.AddListener([this] { OnDialogOpened(); });
-    closedToken_ = c->onDialogsClosed.AddListener([this] { OnDialogClosed(); });
+    opened_ = c->onDialogsOpened.Connect([this] { OnDialogOpened(); });
+    closed_ = c->onDialogsClosed.Connect([this] { OnDialogClosed(); });
   }
 }
 
 void DialogOverlay::OnDestroy() {
-  if (DialogController* c = controller_.get()) {
-    c->onDialogsOpened.RemoveListener(openedToken_);
-    c->onDialogsClosed.RemoveListener(closedToken_);
-  }
+  opened_.Disconnect();
+  closed_.Disconnect();
 }
 
 void DialogOverlay::OnEnable() {
-  sceneLoadedToken_ =
-      engine().scenes.AddLoadedListener([this](engine::Scene&) { OnDialogClosed(); });
+  sceneLoaded_ = engine().scenes.ConnectLoaded([this](engine::Scene&) { OnDialogClosed(); });
 }
 
 void DialogOverlay::OnDisable() {
-  engine().scenes.RemoveLoadedListener(sceneLoadedToken_);
-  sceneLoadedToken_ = 0;
+  sceneLoaded_.Disconnect();
 }
 
 void DialogOverlay::OnDialogOpened() {

@@ -2,6 +2,7 @@
 // The dimming plate behind dialogs: on while any dialog of the controller is
 // up, off when the last one closed or a new scene has loaded.
 #include "engine/behaviour.h"
+#include "engine/connection.h"
 #include "engine/game_object.h"
 
 namespace engine {
@@ -25,7 +26,7 @@ class DialogOverlay : public engine::Behaviour {
 
  private:
   engine::Ref<DialogController> controller_;
-  int openedToken_ = 0;
-  int closedToken_ = 0;
-  int sceneLoadedToken_ = 0;
+  engine::Connection opened_;
+  engine::Connection closed_;
+  engine::Connection sceneLoaded_;
 };

@@ -28,13 +28,11 @@ void ScreenFader::OnDestroy() {
 }
 
 void ScreenFader::OnEnable() {
-  sceneLoadedToken_ =
-      engine().scenes.AddLoadedListener([this](engine::Scene&) { OnSceneLoaded(); });
+  sceneLoaded_ = engine().scenes.ConnectLoaded([this](engine::Scene&) { OnSceneLoaded(); });
 }
 
 void ScreenFader::OnDisable() {
-  engine().scenes.RemoveLoadedListener(sceneLoadedToken_);
-  sceneLoadedToken_ = 0;
+  sceneLoaded_.Disconnect();
 }
 
 void ScreenFader::FadeOut(std::function<void()> onComplete) {
@@ -63,9 +61,10 @@ void ScreenFader::GotoScene(int sceneIndex) {
   FadeOut([&eng, sceneIndex] {
     // Told before the new scene's own faders: the new scene starts covered,
     // the way this one leaves the screen, and its fader then uncovers it.
-    auto token = std::make_shared<int>(0);
-    *token = eng.scenes.AddLoadedListener([&eng, token](engine::Scene& loaded) {
-      eng.scenes.RemoveLoadedListener(*token);
+    // The one load this fade is for: the connection ends itself with it.
+    auto once = std::make_shared<engine::Connection>();
+    *once = eng.scenes.ConnectLoaded([once](engine::Scene& loaded) {
+      once->Disconnect();
       if (instance && &instance->gameObject().scene() == &loaded) instance->StartCovered();
     });
     CUtils::LoadScene(sceneIndex, false);

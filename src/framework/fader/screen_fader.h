@@ -39,5 +39,5 @@ class ScreenFader : public engine::Behaviour {
   void OnSceneLoaded();
   /// Jumps to the covered state with the overlay on.
   void StartCovered();
-  int sceneLoadedToken_ = 0;
+  engine::Connection sceneLoaded_;
 };

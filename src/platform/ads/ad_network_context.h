@@ -7,8 +7,9 @@
 #include <string_view>
 
 namespace engine {
+class BackgroundWork;
 class Engine;
-}
+}  // namespace engine
 
 namespace platform {
 class HttpClient;
@@ -21,6 +22,9 @@ class AdAnswerTap;
 struct AdNetworkContext {
   engine::Engine* engine = nullptr;
   HttpClient* http = nullptr;
+  /// Where creative pictures are decoded, away from the frame; null decodes
+  /// them on the frame's thread.
+  engine::BackgroundWork* work = nullptr;
   /// Scheme and host of the ad server, for example "https://127.0.0.1:8443".
   std::string serverUrl;
   /// The application loses focus (true) when a video covers it and gets it

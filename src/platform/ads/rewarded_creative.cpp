@@ -15,10 +15,14 @@ bool IsHttps(const std::string& url) {
 }  // namespace
 
 RewardedCreativeLoad::RewardedCreativeLoad(HttpClient& http, std::string fillUrl,
-                                           std::string network)
-    : http_(http), network_(std::move(network)), request_(http_.Get(fillUrl)) {}
+                                           std::string network, engine::BackgroundWork* work)
+    : http_(http), work_(work), network_(std::move(network)), request_(http_.Get(fillUrl)) {}
 
 RewardedCreativeLoad::State RewardedCreativeLoad::Poll() {
+  if (state_ == State::kDecodingPicture) {
+    if (decode_->done()) TakePicture();
+    return state_;
+  }
   if (finished() || !request_ || !request_->done()) return state_;
   if (request_->failed()) {
     Fail(request_->error());
@@ -77,8 +81,15 @@ void RewardedCreativeLoad::ReadFill() {
 }
 
 void RewardedCreativeLoad::ReadPicture() {
-  AdPicture picture = DecodeAdPicture(request_->body(), "advert/" + network_);
+  decode_ = std::make_unique<AdPictureDecode>(work_, std::string(request_->body()));
   request_.reset();
+  state_ = State::kDecodingPicture;
+  if (decode_->done()) TakePicture();
+}
+
+void RewardedCreativeLoad::TakePicture() {
+  AdPicture picture = MakeAdPicture(decode_->Take(), "advert/" + network_);
+  decode_.reset();
   if (!picture.ok()) return Fail(picture.error);
   creative_.picture = std::move(picture.sprite);
   state_ = State::kLoaded;

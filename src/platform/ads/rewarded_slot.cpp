@@ -18,7 +18,7 @@ RewardedSlot::~RewardedSlot() {
 
 void RewardedSlot::Load(const std::string& fillUrl) {
   loaded_ = {};
-  load_ = std::make_unique<RewardedCreativeLoad>(*context_.http, fillUrl, network_);
+  load_ = std::make_unique<RewardedCreativeLoad>(*context_.http, fillUrl, network_, context_.work);
 }
 
 RewardedSlot::LoadEvent RewardedSlot::Poll() {

@@ -26,6 +26,8 @@ class RewardedSlot {
   /// Reports, once, how the current load ended. Call once per frame.
   LoadEvent Poll();
   bool loading() const { return load_ != nullptr; }
+  /// The load under way, or null.
+  const RewardedCreativeLoad* load() const { return load_.get(); }
   bool loaded() const { return loaded_.picture != nullptr; }
   bool showing() const { return player_ != nullptr; }
   /// Why the last load failed.

@@ -66,7 +66,7 @@ RewardedVideoPlayer* RewardedVideoPlayer::Show(engine::Scene& scene,
   image->sprite = creative.picture;
   image->preserveAspect = true;
   player->pictureButton_ = picture->AddComponent<engine::Button>();
-  player->pictureButton_->onClick.AddListener([player] { player->Click(); });
+  player->pictureClick_ = player->pictureButton_->onClick.Connect([player] { player->Click(); });
   player->picture_ = &picture->transform();
 
   GameObject* badge = Element(scene, root, "Badge", {0, 1}, {30, -30}, {520, 90});
@@ -79,7 +79,7 @@ RewardedVideoPlayer* RewardedVideoPlayer::Show(engine::Scene& scene,
   Label(Element(scene, close, "Cross", {0.5f, 0.5f}, {0, 0}, {120, 120}), "X", 64,
         engine::TextAnchor::kMiddleCenter);
   player->closeButton_ = close->AddComponent<engine::Button>();
-  player->closeButton_->onClick.AddListener([player] { player->Close(); });
+  player->closeClick_ = player->closeButton_->onClick.Connect([player] { player->Close(); });
 
   GameObject* strip = Element(scene, root, "Progress", {0, 0}, {0, 0}, {1080, 16});
   auto* fill = strip->AddComponent<engine::Image>();

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "engine/behaviour.h"
+#include "engine/connection.h"
 #include "platform/ads/rewarded_creative.h"
 
 namespace engine {
@@ -69,6 +70,8 @@ class RewardedVideoPlayer : public engine::Behaviour {
   engine::Transform* picture_ = nullptr;
   engine::Text* countdown_ = nullptr;
   engine::Transform* progress_ = nullptr;
+  engine::Connection pictureClick_;
+  engine::Connection closeClick_;
 };
 
 }  // namespace platform::ads

@@ -126,6 +126,11 @@ engine::Button* Builder::IconButton(GameObject* parent, const std::string& name,
   return button;
 }
 
+void OnClick(engine::Button* button, engine::Behaviour* owner, std::function<void()> action) {
+  if (!button || !owner) return;
+  owner->KeepConnection(button->onClick.Connect(std::move(action)));
+}
+
 void OnClick(engine::Button* button, std::function<void()> action) {
   if (!button) return;
   button->onClick.AddListener(std::move(action));

@@ -10,6 +10,7 @@
 #include "engine/render/text.h"
 
 namespace engine {
+class Behaviour;
 class Button;
 class GameObject;
 class Image;
@@ -80,7 +81,12 @@ struct Builder {
 void KeepToBottom(engine::GameObject* element, float parentHeight = 1920);
 void KeepToTop(engine::GameObject* element, float parentHeight = 1920);
 
-/// Calls `action` on every click of `button`.
+/// Calls `action` on every click of `button` while `owner`, the behaviour the
+/// action calls into, lives: the subscription ends with it.
+void OnClick(engine::Button* button, engine::Behaviour* owner, std::function<void()> action);
+/// Calls `action` on every click of `button`, for as long as the button
+/// lives: only for an action that calls into nothing but the button's own
+/// object tree.
 void OnClick(engine::Button* button, std::function<void()> action);
 
 }  // namespace scenes::ui

@@ -42,7 +42,7 @@ void BuildAllCompletedFrame(Build& b) {
 
   view->_home = b.ui.TextButton(frame, "Home", "green", {0, -520}, {480, 160}, "HOME", 64);
   // The view closes itself; the game goes back home with it.
-  ui::OnClick(view->_home, [mc = b.mc] { mc->HomeBtnClick(true); });
+  ui::OnClick(view->_home, b.mc, [mc = b.mc] { mc->HomeBtnClick(true); });
   b.refs.allCompletedHomeButton = view->_home;
 
   b.mc->_challengeComplited = frame;

@@ -49,7 +49,7 @@ void BuildChallengeHud(Build& b) {
   challenge->star = StarGroup(b, top, "Star", {390, -80});
 
   engine::Button* home = b.ui.IconButton(top, "HomeBtn", "green", "home", {-430, 60}, 140);
-  ui::OnClick(home, [mc = b.mc] { mc->HomeBtnClick(true); });
+  ui::OnClick(home, b.mc, [mc = b.mc] { mc->HomeBtnClick(true); });
   challenge->homeBtn = &home->gameObject();
   b.refs.challengeHomeButton = home;
 

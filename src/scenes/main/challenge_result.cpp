@@ -47,9 +47,9 @@ void BuildChallengeResult(Build& b) {
       b.ui.TextButton(panel, "Replay", "orange", {-90, -370}, {460, 160}, "REPLAY", 64);
   challenge->nextBtn = b.ui.TextButton(panel, "Next", "green", {-90, -370}, {460, 160}, "NEXT", 64);
   engine::Button* shop = b.ui.IconButton(panel, "Shop", "blue", "shop", {270, -370}, 160);
-  ui::OnClick(challenge->replayBtn, [challenge] { challenge->ReplayClick(); });
-  ui::OnClick(challenge->nextBtn, [challenge] { challenge->NextClick(); });
-  ui::OnClick(shop, [challenge] { challenge->ShowShopClick(); });
+  ui::OnClick(challenge->replayBtn, challenge, [challenge] { challenge->ReplayClick(); });
+  ui::OnClick(challenge->nextBtn, challenge, [challenge] { challenge->NextClick(); });
+  ui::OnClick(shop, challenge, [challenge] { challenge->ShowShopClick(); });
   b.refs.challengeReplayButton = challenge->replayBtn;
   b.refs.challengeNextButton = challenge->nextBtn;
   b.refs.challengeShopButton = shop;

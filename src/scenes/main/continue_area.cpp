@@ -60,7 +60,7 @@ void BuildOfferPanel(Build& b, ContinueFrame* frame, engine::GameObject* content
   frame->timer = b.ui.Label(frame->playToVideo, "Timer", {0, 170}, {200, 70}, "10", 50);
   engine::Button* video =
       b.ui.IconButton(frame->playToVideo, "WatchVideo", "green", "video", {0, -40}, 260);
-  ui::OnClick(video, [frame] { frame->OnShowRewardedClick(); });
+  ui::OnClick(video, frame, [frame] { frame->OnShowRewardedClick(); });
 
   frame->textVideo =
       b.ui.Label(panel, "Caption", {0, -140}, {840, 130}, "WATCH A VIDEO TO CONTINUE", 52);
@@ -68,24 +68,24 @@ void BuildOfferPanel(Build& b, ContinueFrame* frame, engine::GameObject* content
   frame->play = b.ui.Element(panel, "Play", {0, -305}, {520, 140});
   engine::Button* noThanks =
       b.ui.TextButton(frame->play, "NoThanks", "blue", {0, 0}, {480, 130}, "NO THANKS", 56);
-  ui::OnClick(noThanks, [frame] { frame->OnNoClick(false); });
+  ui::OnClick(noThanks, frame, [frame] { frame->OnNoClick(false); });
 
   frame->playTimer = b.ui.Element(panel, "PlayTimer", {0, 40}, {700, 420});
   engine::Button* restart =
       b.ui.IconButton(frame->playTimer, "Restart", "orange", "replay", {0, 0}, 260);
-  ui::OnClick(restart, [frame] { frame->Play(); });
+  ui::OnClick(restart, frame, [frame] { frame->Play(); });
 
   // End run, shop and (in Classic) Challenge, centred whichever are shown.
   engine::GameObject* row = b.ui.Element(panel, "Choices", {0, -480}, {760, 170});
   row->AddComponent<CentredRow>()->spacing = 250;
   engine::Button* end = b.ui.IconButton(row, "EndRun", "red", "home", {-250, 0}, 170);
-  ui::OnClick(end, [frame] { frame->GameOver(); });
+  ui::OnClick(end, frame, [frame] { frame->GameOver(); });
   engine::Button* shop = b.ui.IconButton(row, "Shop", "blue", "shop", {0, 0}, 170);
-  ui::OnClick(shop, [frame] { frame->ShowShop(); });
+  ui::OnClick(shop, frame, [frame] { frame->ShowShop(); });
   frame->challenge = b.ui.Element(row, "Challenge", {250, 0}, {170, 170});
   engine::Button* challenge =
       b.ui.IconButton(frame->challenge, "LoadChallenges", "orange", "next", {0, 0}, 170);
-  ui::OnClick(challenge, [frame] { frame->LoadChallenges(); });
+  ui::OnClick(challenge, frame, [frame] { frame->LoadChallenges(); });
 
   b.refs.continueWatchButton = video;
   b.refs.continueNoThanksButton = noThanks;
@@ -99,6 +99,7 @@ void BuildHouseBanner(Build& b) {
   root->AddComponent<engine::Canvas>()->sortingOrder = kBannerCanvas;
   auto* banner = root->AddComponent<BannerCntr>();
   banner->http = &b.services.http();
+  banner->work = &b.services.backgroundWork();
   banner->walletBaseUrl = b.services.deployment().walletBaseUrl;
   banner->walletAppStoreUrl = b.services.deployment().walletAppStoreUrl;
   platform::Connectivity* connectivity = &b.services.connectivity();

@@ -68,7 +68,7 @@ void BuildHomeFrame(Build& b) {
   engine::Button* play =
       b.ui.TextButton(frame, "PlayClassic", "green", {0, 70}, {640, 200}, "PLAY", 96);
   // A Classic run starts at once: place the first group, then launch the shield.
-  ui::OnClick(play, [mc] {
+  ui::OnClick(play, mc, [mc] {
     mc->LoadAndStartClassic();
     if (mc->protection) mc->protection->StartRocket();
   });
@@ -76,7 +76,7 @@ void BuildHomeFrame(Build& b) {
 
   engine::Button* challenge =
       b.ui.TextButton(frame, "PlayChallenge", "orange", {0, -130}, {640, 160}, "CHALLENGE", 72);
-  ui::OnClick(challenge, [mc] { mc->LoadChallenge(); });
+  ui::OnClick(challenge, mc, [mc] { mc->LoadChallenge(); });
   b.refs.playChallengeButton = challenge;
 
   engine::GameObject* top = b.ui.Anchored(frame, "Top", {0.5f, 1.0f}, {0, -40}, {1080, 300});
@@ -90,14 +90,14 @@ void BuildHomeFrame(Build& b) {
   engine::Button* settings =
       b.ui.IconButton(top, "Settings", "purple", "settings", {-110, 60}, 140);
   auto* home = settings->gameObject().AddComponent<HomeController>();
-  ui::OnClick(settings, [home] { home->OnClick(HomeController::SETTINGS); });
+  ui::OnClick(settings, home, [home] { home->OnClick(HomeController::SETTINGS); });
   b.refs.settingsButton = settings;
 
   engine::Button* leaderboard =
       b.ui.IconButton(frame, "Leaderboard", "blue", "leaderboard", {-380, -560}, 160);
   platform::GameServicesClient* gameServices = &b.services.gameServicesClient();
   platform::Connectivity* connectivity = &b.services.connectivity();
-  ui::OnClick(leaderboard, [mc, gameServices, connectivity] {
+  ui::OnClick(leaderboard, mc, [mc, gameServices, connectivity] {
     Sound::PlayDefaultClick();
     if (!gameServices->IsAuthenticated() && Toast::instance) {
       Toast::instance->ShowMessage(connectivity->IsReachable() ? LeaderboardScreen::kSigningInText
@@ -108,15 +108,15 @@ void BuildHomeFrame(Build& b) {
   });
   b.refs.leaderboardButton = leaderboard;
   engine::Button* rate = b.ui.IconButton(frame, "Rate", "red", "rate", {-380, -760}, 160);
-  ui::OnClick(rate, [mc] {
+  ui::OnClick(rate, mc, [mc] {
     Sound::PlayDefaultClick();
     mc->RateGameClick();
   });
   engine::Button* shop = b.ui.IconButton(frame, "Shop", "green", "shop", {380, -560}, 160);
-  ui::OnClick(shop, [mc] { mc->ShowShop(); });
+  ui::OnClick(shop, mc, [mc] { mc->ShowShop(); });
   b.refs.shop.openButton = shop;
   engine::Button* guide = CaptionRoundButton(b, frame, "Guide", "orange", "?", {380, -760});
-  ui::OnClick(guide, [mc] { mc->ShowGuide(); });
+  ui::OnClick(guide, mc, [mc] { mc->ShowGuide(); });
   // The round buttons stand beside the rocket, which keeps its height above
   // the bottom edge on every screen.
   for (engine::Button* button : {leaderboard, rate, shop, guide}) {

@@ -59,13 +59,13 @@ void BuildLeaderboardScreen(Build& b) {
 
   screen->retryButton =
       b.ui.TextButton(panel, "Retry", "orange", {0, -140}, {420, 140}, "RETRY", 58);
-  ui::OnClick(screen->retryButton, [screen] {
+  ui::OnClick(screen->retryButton, screen, [screen] {
     Sound::PlayDefaultClick();
     screen->Retry();
   });
   screen->closeButton =
       b.ui.TextButton(panel, "Close", "green", {0, -760}, {420, 140}, "CLOSE", 58);
-  ui::OnClick(screen->closeButton, [screen] {
+  ui::OnClick(screen->closeButton, screen, [screen] {
     Sound::PlayDefaultClick();
     screen->Close();
   });

@@ -225,10 +225,10 @@ void BuildDialogs(Build& b) {
 
   // The game stands still while the pause dialog is up.
   MainController* mc = b.mc;
-  controller->onDialogsOpened.AddListener([mc, controller] {
+  mc->dialogsOpened = controller->onDialogsOpened.Connect([mc, controller] {
     if (controller->IsDialogShowing(DialogType::Pause)) mc->PauseGame(true);
   });
-  controller->onDialogsClosed.AddListener([mc] { mc->PauseGame(false); });
+  mc->dialogsClosed = controller->onDialogsClosed.Connect([mc] { mc->PauseGame(false); });
 }
 
 void BuildToast(Build& b) {

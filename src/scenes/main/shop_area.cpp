@@ -85,9 +85,9 @@ SnapScrollRect* CharacterList(Build& b, GameObject* parent, ShopSceneRefs& refs)
              ->gameObject());
   }
   refs.previousPage = b.ui.IconButton(parent, "Previous", "blue", "back", {-380, 70}, 120);
-  ui::OnClick(refs.previousPage, [snap] { snap->PreviousPage(); });
+  ui::OnClick(refs.previousPage, snap, [snap] { snap->PreviousPage(); });
   refs.nextPage = b.ui.IconButton(parent, "Next", "blue", "next", {380, 70}, 120);
-  ui::OnClick(refs.nextPage, [snap] { snap->NextPage(); });
+  ui::OnClick(refs.nextPage, snap, [snap] { snap->NextPage(); });
   return snap;
 }
 
@@ -129,7 +129,7 @@ void BuildShopFrame(Build& b) {
   shop->buttonText = refs.buyText;
   shop->player = b.refs.player;
   shop->controller = b.mc;
-  ui::OnClick(refs.buyButton, [shop] { shop->SelectTypeClick(); });
+  ui::OnClick(refs.buyButton, shop, [shop] { shop->SelectTypeClick(); });
   refs.frame = shop;
 
   auto* tabs = frame->AddComponent<ToggleGroupController>();
@@ -141,7 +141,7 @@ void BuildShopFrame(Build& b) {
   BuildStarStore(b, refs.starsPanel);
 
   refs.homeButton = b.ui.IconButton(panel, "Home", "orange", "home", {0, -560}, 170);
-  ui::OnClick(refs.homeButton, [mc = b.mc] { mc->HomeBtnClick(false); });
+  ui::OnClick(refs.homeButton, b.mc, [mc = b.mc] { mc->HomeBtnClick(false); });
   b.mc->shopFrame = frame;
   frame->SetActive(false);
 }

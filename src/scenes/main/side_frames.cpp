@@ -51,7 +51,7 @@ void BuildGuideFrame(Build& b) {
   }
   engine::Button* back =
       b.ui.TextButton(panel, "Back", "green", {0, -520}, {480, 160}, "GOT IT", 64);
-  ui::OnClick(back, [mc = b.mc] { mc->HomeBtnClick(false); });
+  ui::OnClick(back, b.mc, [mc = b.mc] { mc->HomeBtnClick(false); });
   b.mc->guideFrame = frame;
   frame->SetActive(false);
 }

@@ -31,7 +31,7 @@ engine::Button* ExchangeButton(Build& b, GameObject* parent, int amount, Vec2 po
                                            pos, {620, 150}, caption, 64);
   b.ui.PictureElement(&button->gameObject(), "Star", "star", {230, 6}, {90, 90});
   TallyvoShopView* view = b.refs.wallet.shopView;
-  ui::OnClick(button, [view, amount] { view->OnExChangeButtonClick(amount); });
+  ui::OnClick(button, view, [view, amount] { view->OnExChangeButtonClick(amount); });
   return button;
 }
 
@@ -53,7 +53,7 @@ void BuildStarStore(Build& b, GameObject* panel) {
   w.signInButton =
       b.ui.TextButton(panel, "WalletSignIn", "blue", {0, -320}, {620, 120}, "SIGN IN", 56);
   TallyvoShopView* view = w.shopView;
-  ui::OnClick(w.signInButton, [view] { view->DailyLoginButtonClick(); });
+  ui::OnClick(w.signInButton, view, [view] { view->DailyLoginButtonClick(); });
 }
 
 void BuildLoginPrompt(Build& b, GameObject* homeFrame) {
@@ -64,7 +64,7 @@ void BuildLoginPrompt(Build& b, GameObject* homeFrame) {
   MainController* mc = b.mc;
   engine::Toggle* starsTab = b.refs.shop.starsTab;
   TallyvoShopView* view = w.shopView;
-  ui::OnClick(prompt, [mc, starsTab, view] {
+  ui::OnClick(prompt, mc, [mc, starsTab, view] {
     mc->ShowShop();
     if (starsTab) starsTab->SetIsOn(true);
     view->DailyLoginButtonClick();

@@ -155,7 +155,7 @@ void BuildPinPanel(Build& b, GameObject* canvas, WalletSceneRefs& w,
     const std::string text = std::to_string(digit);
     w.digits[static_cast<size_t>(digit)] =
         b.ui.TextButton(keypad, "Key" + text, "purple", at, {190, 130}, text, 64);
-    ui::OnClick(w.digits[static_cast<size_t>(digit)],
+    ui::OnClick(w.digits[static_cast<size_t>(digit)], view,
                 [view, text] { view->NumberButtonClick(text); });
   }
   // A phone has no Backspace: the key beside 0 takes the last digit away.
