@@ -201,6 +201,10 @@ void GameServices::AddSounds() {
   }
 }
 
+bool GameServices::answersTapped() const {
+  return adContext_ && adContext_->answers;
+}
+
 GameServices::~GameServices() {
   // An exchange the service may have accepted is credited before anything
   // closes.

@@ -133,6 +133,10 @@ class GameServices {
   const platform::DeploymentSettings& deployment() const { return deployment_; }
   const std::string& dataDir() const { return dataDir_; }
   bool headless() const { return headless_; }
+  /// Whether the session's outside answers are recorded or replayed: work
+  /// whose timing decides what the game does (a picture becoming ready) is
+  /// then done in the frame, so a replay repeats it on the same frame.
+  bool answersTapped() const;
 
   /// The generated sound called `name` ("sfx/click", "music/main", ...), or
   /// nullptr (logged) when there is none.

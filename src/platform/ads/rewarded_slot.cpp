@@ -18,7 +18,11 @@ RewardedSlot::~RewardedSlot() {
 
 void RewardedSlot::Load(const std::string& fillUrl) {
   loaded_ = {};
-  load_ = std::make_unique<RewardedCreativeLoad>(*context_.http, fillUrl, network_, context_.work);
+  // A session being recorded or replayed decodes its pictures in the frame
+  // their bytes arrive: a worker's timing would move the frame the video
+  // becomes ready, and a replay must see it on the recorded frame.
+  engine::BackgroundWork* work = context_.answers ? nullptr : context_.work;
+  load_ = std::make_unique<RewardedCreativeLoad>(*context_.http, fillUrl, network_, work);
 }
 
 RewardedSlot::LoadEvent RewardedSlot::Poll() {

@@ -99,7 +99,7 @@ void BuildHouseBanner(Build& b) {
   root->AddComponent<engine::Canvas>()->sortingOrder = kBannerCanvas;
   auto* banner = root->AddComponent<BannerCntr>();
   banner->http = &b.services.http();
-  banner->work = &b.services.backgroundWork();
+  banner->work = b.services.answersTapped() ? nullptr : &b.services.backgroundWork();
   banner->walletBaseUrl = b.services.deployment().walletBaseUrl;
   banner->walletAppStoreUrl = b.services.deployment().walletAppStoreUrl;
   platform::Connectivity* connectivity = &b.services.connectivity();
