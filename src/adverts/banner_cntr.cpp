@@ -67,7 +67,7 @@ void BannerCntr::CloseBanner() {
 }
 
 void BannerCntr::Rewarded_Hide() {
-  engine::Log::Error("Banner_Hide");
+  engine::Log::Debug("Banner_Hide");
   if (_rewarded) _rewarded->SetActive(false);
 }
 
@@ -96,7 +96,7 @@ engine::Routine BannerCntr::LoadTexture() {
   co_await platform::Await(request);
   if (!request->ok()) {
     loading_ = false;
-    engine::Log::Error("BannerCntr: the banner picture did not download: {}", request->error());
+    engine::Log::Debug("BannerCntr: the banner picture did not download: {}", request->error());
     co_return;
   }
   // Decoded on the background-work pool; the frames go on meanwhile.

@@ -55,10 +55,10 @@ void SecondaryAdsController::CacheSecondaryAds(bool status) {
 void SecondaryAdsController::ReInitAds() {
   if (!sdk) return;
   if (!sdk->IsInitialized()) {
-    engine::Log::Error("ReInit");
+    engine::Log::Debug("ReInit");
     sdk->Initialize();
   } else {
-    engine::Log::Error("Inited {}", sdk->IsRewardedAvailable() ? "True" : "False");
+    engine::Log::Debug("Inited {}", sdk->IsRewardedAvailable() ? "True" : "False");
   }
 }
 

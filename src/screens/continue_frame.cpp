@@ -135,20 +135,20 @@ void ContinueFrame::_rewardBasedVideoAd_OnAdCompleted() {
 }
 
 void ContinueFrame::HandleRewardBasedVideoRewarded(const platform::ads::Reward& reward) {
-  engine::Log::Error("HandleRewardBasedVideoRewarded: ");
-  engine::Log::Error("sender: RewardBasedVideoAd");
-  engine::Log::Error("args: {} {}", reward.amount, engine::LogSafe(reward.type));
+  engine::Log::Debug("HandleRewardBasedVideoRewarded: ");
+  engine::Log::Debug("sender: RewardBasedVideoAd");
+  engine::Log::Debug("args: {} {}", reward.amount, engine::LogSafe(reward.type));
   CPrefs::SetInt(kPrimaryRewardedKey, 1);
 }
 
 void ContinueFrame::HandleRewardBasedVideoClosed() {
-  engine::Log::Error("HandleRewardBasedVideoClosed: ");
-  engine::Log::Error("sender: RewardBasedVideoAd");
-  engine::Log::Error("args: ");
+  engine::Log::Debug("HandleRewardBasedVideoClosed: ");
+  engine::Log::Debug("sender: RewardBasedVideoAd");
+  engine::Log::Debug("args: ");
   if (CPrefs::GetInt(kPrimaryRewardedKey, 0) != 0) {
     ContinueOnce();
   } else if (std::exchange(videoOpen_, false)) {
-    engine::Log::Error("OnNoClick");
+    engine::Log::Debug("OnNoClick");
     OnNoClick(false);
   }
 }
@@ -205,7 +205,7 @@ engine::Routine ContinueFrame::IERunCountDown(int generation) {
   for (;;) {
     if (!timeRunning || generation != countdownGeneration_) co_return;
     UpdateText();
-    engine::Log::Error("{} {} {}", timeValue, isInternetVerify,
+    engine::Log::Debug("{} {} {}", timeValue, isInternetVerify,
                        secondary && secondary->IsInitialized());
     co_await engine::Wait(1.0);
     // Away from the application the count-down waits rather than ending, so

@@ -115,9 +115,9 @@ void APIManager::SendExchangeRequest(int amount, std::string pin, Callback Succe
     auto refusal = RequestError::FromJson(request.body());
     if (Fail) Fail(FailureText(request));
     if (refusal) {
-      Log::Error("Erro: {} message {}", refusal->code, engine::LogSafe(refusal->message));
+      Log::Debug("Erro: {} message {}", refusal->code, engine::LogSafe(refusal->message));
     } else {
-      Log::Error("Erro: {}", request.error());
+      Log::Debug("Erro: {}", request.error());
     }
   };
   const std::string refused = exchanges->Send(
@@ -164,7 +164,7 @@ engine::Routine APIManager::CallLogin(std::string email, std::string pass, Callb
     }
     if (Success) Success("Login success");
   } else {
-    Log::Error("Erro: {}", request->error());
+    Log::Debug("Erro: {}", request->error());
     if (Fail) Fail(FailureText(*request));
   }
 }
@@ -181,7 +181,7 @@ engine::Routine APIManager::CallForgot(std::string email, Callback Success, Call
     }
     if (Success) Success(reply->message);
   } else {
-    Log::Error("Erro: {}", request->error());
+    Log::Debug("Erro: {}", request->error());
     if (Fail) Fail(FailureText(*request));
   }
 }

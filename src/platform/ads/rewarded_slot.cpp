@@ -53,7 +53,7 @@ RewardedSlot::LoadEvent RewardedSlot::Poll() {
       return LoadEvent::kNoFill;
     default:
       lastError_ = done->error();
-      engine::Log::Error("ads: {} rewarded video failed to load: {}", network_, lastError_);
+      engine::Log::Debug("ads: {} rewarded video failed to load: {}", network_, lastError_);
       return LoadEvent::kFailed;
   }
 }

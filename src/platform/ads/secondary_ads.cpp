@@ -52,7 +52,7 @@ void SecondaryAds::PollEvents(engine::Engine& /*engine*/) {
     if (ok) {
       initialized_ = true;
     } else {
-      engine::Log::Error("ads: {} initialisation failed: {}", kNetwork,
+      engine::Log::Debug("ads: {} initialisation failed: {}", kNetwork,
                          done->ok() ? "the reply is not an initialisation" : done->error());
     }
     onInitialized.Invoke(ok);
