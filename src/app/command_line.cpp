@@ -5,9 +5,11 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <limits>
@@ -62,11 +64,14 @@ T ParseWhole(const std::string& flag, const std::string& text, T lo, T hi) {
 /// Reads a decimal number in [lo, hi]; NaN and infinities are refused (a
 /// range check alone lets NaN through: it compares false with everything).
 float ParseFinite(const std::string& flag, const std::string& text, double lo, double hi) {
-  double value = 0;
-  const char* end = text.data() + text.size();
-  auto [stop, ec] = std::from_chars(text.data(), end, value);
-  if (text.empty() || ec != std::errc() || stop != end || !std::isfinite(value) || value < lo ||
-      value > hi) {
+  // strtod, not from_chars: the browser build's library has no floating
+  // from_chars. The game never sets a locale, so "." is the decimal point.
+  char* stop = nullptr;
+  errno = 0;
+  const double value = std::strtod(text.c_str(), &stop);
+  const bool whole = !text.empty() && stop == text.c_str() + text.size() &&
+                     !std::isspace(static_cast<unsigned char>(text.front()));
+  if (!whole || errno == ERANGE || !std::isfinite(value) || value < lo || value > hi) {
     throw Refusal(flag, Quoted(text) + " is not a number from " + fmt::format("{}", lo) + " to " +
                             fmt::format("{}", hi));
   }
