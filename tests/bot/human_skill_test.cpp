@@ -24,7 +24,7 @@ bool Playing() {
 
 app::BotOptions Human(app::HumanSkillOptions skill = {}) {
   app::BotOptions options;
-  options.skill = app::BotSkill::kHuman;
+  options.skill = app::BotSkill::kPrescient;
   options.human = skill;
   return options;
 }

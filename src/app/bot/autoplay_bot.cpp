@@ -15,6 +15,7 @@
 #include "player/protection.h"
 #include "player/protection_controller.h"
 #include "scenes/main/main_scene_refs.h"
+#include "screens/pause_controller.h"
 
 namespace app {
 
@@ -29,12 +30,33 @@ constexpr int kMaxPressFrames = 10;
 constexpr float kScreenMargin = 2.0f;
 // Where the shield waits while the continue-mode bot lets the rocket be hit.
 constexpr engine::Vec2 kRestingShield{-4.0f, 3.0f};
+/// Room kept between a press and a HUD button's edge, world units (a thumb's
+/// touch is about 10 mm wide).
+constexpr float kButtonClearance = 0.5f;
+
+/// The world rectangle `object` takes on the canvas.
+engine::Rect WorldRectOf(const engine::GameObject& object) {
+  const auto* rect = object.GetComponent<engine::RectTransform>();
+  if (!rect) return {};
+  const engine::Rect c = rect->WorldRect();
+  const float k = 1.0f / engine::kCanvasUnitsPerWorldUnit;
+  return {c.x * k, c.y * k, c.width * k, c.height * k};
+}
+
+bool Shown(const engine::GameObject* object) {
+  return object && object->activeInHierarchy();
+}
 
 }  // namespace
 
 AutoplayBot::AutoplayBot(engine::InputSystem& input, RefsProvider refs, BotOptions options)
     : input_(input), refs_(std::move(refs)), options_(options) {
-  if (options_.skill == BotSkill::kHuman) human_ = std::make_unique<HumanSkill>(options_.human);
+  if (PlaysLikeAPerson(options_.skill)) {
+    const HumanSkillOptions limits =
+        options_.human.value_or(HumanSkillOptions::ForSkill(options_.skill));
+    human_ = std::make_unique<HumanSkill>(limits);
+    policy_.SetHorizon(limits.lookAheadSeconds);
+  }
   if (options_.mode == BotMode::kShop) shop_ = std::make_unique<ShopErrands>(options_.wallet);
 }
 
@@ -54,6 +76,45 @@ bool AutoplayBot::OnScreen(engine::Vec2 world) const {
   return px.x >= kScreenMargin && px.y >= kScreenMargin &&
          px.x <= static_cast<float>(v.screenWidth) - kScreenMargin &&
          px.y <= static_cast<float>(v.screenHeight) - kScreenMargin;
+}
+
+void AutoplayBot::ReadHud(const scenes::MainSceneRefs& refs) {
+  hudCover_.clear();
+  hudButtons_.clear();
+  for (const PauseController* pause : {refs.classicPause, refs.challengePause}) {
+    if (!pause || !Shown(&pause->gameObject())) continue;
+    // The pause toggle sits in the pause group, in the HUD's top row with
+    // the score, the level and the balance.
+    const engine::GameObject* group = pause->gameObject().parent();
+    const engine::GameObject* top = group ? group->parent() : nullptr;
+    if (!top) continue;
+    for (const engine::Transform* child : top->transform().children()) {
+      if (Shown(&child->gameObject())) hudCover_.push_back(WorldRectOf(child->gameObject()));
+    }
+  }
+  for (const engine::Button* button :
+       {refs.classicMenuButton, refs.challengeMenuButton,
+        refs.classicPause ? refs.classicPause->button : nullptr,
+        refs.challengePause ? refs.challengePause->button : nullptr}) {
+    if (button && Shown(&button->gameObject())) {
+      hudButtons_.push_back(WorldRectOf(button->gameObject()));
+    }
+  }
+}
+
+engine::Vec2 AutoplayBot::ClearOfButtons(engine::Vec2 at) const {
+  for (bool moved = true; moved;) {
+    moved = false;
+    for (const engine::Rect& r : hudButtons_) {
+      const engine::Rect wide{r.x - kButtonClearance, r.y - kButtonClearance,
+                              r.width + 2 * kButtonClearance, r.height + 2 * kButtonClearance};
+      if (wide.Contains(at)) {
+        at.y = wide.y - 0.01f;
+        moved = true;
+      }
+    }
+  }
+  return at;
 }
 
 void AutoplayBot::PollEvents(engine::Engine& engine) {
@@ -97,6 +158,7 @@ void AutoplayBot::Lift() {
 void AutoplayBot::PlayFrame(const scenes::MainSceneRefs& refs, double now) {
   const bool playing = MainController::IsPlaying();
   const ProtectionController& drag = *refs.dragArea;
+  ReadHud(refs);
   if (defendingSince_ < 0) defendingSince_ = now;
   const bool resting = options_.mode == BotMode::kContinue && playing &&
                        now - defendingSince_ > options_.defendSeconds;
@@ -104,9 +166,11 @@ void AutoplayBot::PlayFrame(const scenes::MainSceneRefs& refs, double now) {
     // Off to a corner, leaving the rocket to what comes down.
     target_ = kRestingShield;
   } else if (human_) {
-    human_->See(refs, playing, now);
+    human_->See(refs, playing, now, hudCover_);
     const WorldView& seen = human_->Perceived();
-    target_ = human_->Aim(policy_.Decide(seen, drag.limitSize), now);
+    const engine::Vec2 wanted = policy_.Decide(seen, drag.limitSize);
+    human_->Decided(policy_.threatKey(), now);
+    target_ = human_->Aim(wanted, now);
   } else {
     view_.Read(refs, playing);
     target_ = policy_.Decide(view_, drag.limitSize);
@@ -119,6 +183,7 @@ void AutoplayBot::PlayFrame(const scenes::MainSceneRefs& refs, double now) {
       // follow the target in, since the drag box lies inside it.
       engine::Vec2 at = refs.protection->transform().position();
       if (!OnScreen(at)) at = {0.0f, 0.0f};
+      at = ClearOfButtons(at);
       fingerWorld_ = at;
       input_.InjectPointerDown(ToScreen(at));
       finger_ = Finger::kPressed;
@@ -148,6 +213,10 @@ void AutoplayBot::PlayFrame(const scenes::MainSceneRefs& refs, double now) {
         finger_ = Finger::kUp;
         return;
       }
+      if (human_ && human_->WantsToRegrip(now, policy_.threatKey() != 0)) {
+        Lift();
+        return;
+      }
       // The controller moves the shield by the finger's travel from the
       // anchor it keeps (and re-anchors at the box edges).
       const engine::Vec2 finger = Travel(drag.lastMousePosition + (target_ - drag.lastPos));
@@ -163,12 +232,12 @@ void AutoplayBot::PlayFrame(const scenes::MainSceneRefs& refs, double now) {
   }
 }
 
-engine::Vec2 AutoplayBot::Travel(engine::Vec2 to) const {
+engine::Vec2 AutoplayBot::Travel(engine::Vec2 to) {
   if (!human_) return to;
   const engine::Viewport& v = input_.viewport();
   const float screenHeight = std::fabs(v.ScreenToWorld({0, 0}).y -
                                        v.ScreenToWorld({0, static_cast<float>(v.screenHeight)}).y);
-  return human_->FingerStep(fingerWorld_, to, dt_, screenHeight);
+  return human_->FingerMove(fingerWorld_, to, dt_, screenHeight, now_);
 }
 
 bool AutoplayBot::TapIfShown(engine::Button* button) {
