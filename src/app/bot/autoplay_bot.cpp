@@ -8,6 +8,8 @@
 #include "engine/log.h"
 #include "engine/rect_transform.h"
 #include "engine/render/button.h"
+#include "engine/scene.h"
+#include "engine/transform.h"
 #include "game/main_controller.h"
 #include "platform/ads/rewarded_video_ad.h"
 #include "platform/ads/rewarded_video_player.h"
@@ -133,6 +135,7 @@ void AutoplayBot::PollEvents(engine::Engine& engine) {
     if (finger_ != Finger::kUp) Lift();
     return;
   }
+  if (shop_ && EndRunToShop(*refs)) return;
   const auto state = MainController::gameState;
   const bool drives =
       state == MainController::GameState::PLAYING || state == MainController::GameState::LOADED;
@@ -280,6 +283,39 @@ bool AutoplayBot::RunShopErrand(const scenes::MainSceneRefs& refs) {
       return true;
   }
   return false;
+}
+
+bool AutoplayBot::EndRunToShop(const scenes::MainSceneRefs& refs) {
+  using State = MainController::GameState;
+  const State state = MainController::gameState;
+  if ((state != State::PLAYING && state != State::PAUSED) || !MainController::IsClassicMode() ||
+      !refs.controller || !shop_->WantsToShop()) {
+    return false;
+  }
+  if (finger_ != Finger::kUp) {
+    Lift();
+    return true;
+  }
+  if (frame_ - lastTapFrame_ < options_.tapCooldownFrames) return true;
+  // The pause dialog is made when it opens; found by name only then.
+  engine::GameObject* menu = nullptr;
+  if (engine::GameObject* dialog = refs.controller->scene().Find("Pause Dialog")) {
+    if (dialog->activeInHierarchy()) {
+      std::vector<engine::Transform*> walk{&dialog->transform()};
+      while (!walk.empty() && !menu) {
+        engine::Transform* t = walk.back();
+        walk.pop_back();
+        if (t->gameObject().name() == "Menu" && t->gameObject().GetComponent<engine::Button>()) {
+          menu = &t->gameObject();
+        }
+        for (engine::Transform* child : t->children()) walk.push_back(child);
+      }
+    }
+  }
+  const ShopStep step = shop_->EndRun(refs, menu);
+  if (step.kind != ShopStep::Kind::kTap) return false;
+  TapObject(*step.target);
+  return true;
 }
 
 engine::Button* AutoplayBot::HomeButtonForNextRun(const scenes::MainSceneRefs& refs) {

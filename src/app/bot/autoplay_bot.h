@@ -93,6 +93,9 @@ class AutoplayBot : public engine::EngineSystem {
   void TapObject(engine::GameObject& object);
   /// The shop mode's next step; false when it has none now.
   bool RunShopErrand(const scenes::MainSceneRefs& refs);
+  /// Shop mode: ends the run under way when the balance covers the next
+  /// character; true while it is doing so.
+  bool EndRunToShop(const scenes::MainSceneRefs& refs);
   engine::Button* HomeButtonForNextRun(const scenes::MainSceneRefs& refs);
   void Lift();
   /// Where the finger gets to this frame on its way to `to`: at once for the
