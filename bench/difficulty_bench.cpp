@@ -59,6 +59,8 @@ constexpr int kShieldBlameFrames = 45;
 
 /// A frozen run: this long in PLAYING with the time scale at 0.
 constexpr int kFrozenFrames = 2 * kFramesPerSecond;
+/// The top edge of the screen, world units.
+constexpr float kScreenTop = 9.6f;
 /// Dead within this many seconds counts as dying at once.
 constexpr double kEarlyDeathSeconds = 10.0;
 
@@ -110,6 +112,8 @@ class HitWitness {
       if (Distance(o.position, view_.shield) < o.radius + view_.shieldRadius + 0.1f) {
         touched_[o.key] = frame;
       }
+      // Where each piece began to fall (gravity acts on it from then on).
+      if (o.acceleration.y < 0) released_.try_emplace(o.key, o.position.y);
     }
   }
 
@@ -140,12 +144,17 @@ class HitWitness {
     if (touch != touched_.end() && frame - touch->second <= kShieldBlameFrames) {
       how += ", just touched by the shield";
     }
+    auto released = released_.find(nearest->key);
+    if (released != released_.end() && released->second > kScreenTop) {
+      how += ", set loose above the screen";
+    }
     return name + " " + how;
   }
 
  private:
   app::WorldView view_;
   std::unordered_map<uint64_t, int> touched_;
+  std::unordered_map<uint64_t, float> released_;
 };
 
 int RunGroup(app::BotSkill skill, int group, int encounters, const std::string& outPath) {
@@ -329,6 +338,8 @@ struct SkillFigures {
   std::map<int, std::map<std::string, int>> causes;
   std::vector<double> classic;
   int capped = 0, refused = 0;
+  /// Deaths, and those by a piece set loose while above the screen.
+  int deaths = 0, unseenDeaths = 0;
   std::map<int, json> levels;
 };
 
@@ -381,6 +392,8 @@ json SummariseSkill(const std::string& skill, const SkillFigures& f) {
   out["dead_within_10_s_share"] = earlyShare / 100.0;
   out["classic_runs_capped"] = f.capped;
   out["classic_runs_refused_frozen"] = f.refused;
+  std::printf("Deaths by a piece set loose above the screen: %d of %d\n", f.unseenDeaths, f.deaths);
+  out["deaths_by_pieces_set_loose_above_the_screen"] = f.unseenDeaths;
 
   // Levels count as completed in order, as a player meets them.
   int completed = 0, maxAttempts = 0, totalAttempts = 0;
@@ -449,7 +462,12 @@ int Report(const std::string& outPath, int argc, char** argv) {
           failedGroup = l["group"];
         }
       }
-      if (failedGroup && !doc["cause"].get<std::string>().empty()) {
+      const std::string cause = doc["cause"];
+      if (!cause.empty()) {
+        ++f.deaths;
+        f.unseenDeaths += cause.find("set loose above the screen") != std::string::npos;
+      }
+      if (failedGroup && !cause.empty()) {
         ++f.causes[failedGroup][doc["cause"].get<std::string>()];
       }
     }
