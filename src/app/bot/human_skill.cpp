@@ -74,9 +74,12 @@ HumanSkillOptions HumanSkillOptions::ForSkill(BotSkill skill) {
   //   roughly 0.1-0.2 s per bit (Parhi, Karlson & Bederson 2006; Perry &
   //   Hourcade 2008). A 60 mm drag to a 10 mm target (2.8 bits) then takes
   //   about 0.66 s; along a minimum-jerk path (Flash & Hogan 1985) its peak
-  //   speed is 1.9 times the mean, about 170 mm/s (1.5 screens/s), and its
-  //   peak acceleration about 800 mm/s^2 (7 screens/s^2). A move ends with a
-  //   corrective sub-movement of about 100-200 ms (Meyer et al. 1988).
+  //   speed is 1.9 times the mean, about 170 mm/s (1.5 screens/s). Following
+  //   a piece is mostly short corrections, and those set the acceleration: a
+  //   20 mm correction along a minimum-jerk path peaks at 5.77 D / T^2, about
+  //   1.8 m/s^2 (16 screens/s^2) when it takes 250 ms, 2.9 m/s^2 in 200 ms,
+  //   0.9 m/s^2 in 350 ms. A move ends with a corrective sub-movement of
+  //   about 100-200 ms (Meyer et al. 1988).
   // - Touch accuracy: a finger's touches spread about 1.5 mm (one standard
   //   deviation) around the point meant (Bi, Li & Zhai 2013), a thumb's more,
   //   about 2 mm (Holz & Baudisch 2010; Azenkot & Zhai 2012).
@@ -93,7 +96,7 @@ HumanSkillOptions HumanSkillOptions::ForSkill(BotSkill skill) {
       o.reactionSpreadSeconds = 0.06f;
       o.reactionTailSeconds = 0.06f;  // 300 ms on average
       o.fingerScreensPerSecond = 1.0f;
-      o.fingerScreensPerSecondSquared = 5.0f;
+      o.fingerScreensPerSecondSquared = 8.0f;
       o.settleSeconds = 0.12f;
       o.aimNoise = Millimetres(1.8f);
       o.regripSeconds = 0.4f;
@@ -108,7 +111,7 @@ HumanSkillOptions HumanSkillOptions::ForSkill(BotSkill skill) {
       o.reactionSpreadSeconds = 0.04f;
       o.reactionTailSeconds = 0.04f;  // 250 ms on average
       o.fingerScreensPerSecond = 1.5f;
-      o.fingerScreensPerSecondSquared = 7.0f;
+      o.fingerScreensPerSecondSquared = 16.0f;
       o.settleSeconds = 0.08f;
       o.aimNoise = Millimetres(1.5f);
       o.regripSeconds = 0.3f;
@@ -123,7 +126,7 @@ HumanSkillOptions HumanSkillOptions::ForSkill(BotSkill skill) {
       o.reactionSpreadSeconds = 0.025f;
       o.reactionTailSeconds = 0.02f;  // 200 ms on average
       o.fingerScreensPerSecond = 2.2f;
-      o.fingerScreensPerSecondSquared = 12.0f;
+      o.fingerScreensPerSecondSquared = 26.0f;
       o.settleSeconds = 0.05f;
       o.aimNoise = Millimetres(1.0f);
       o.regripSeconds = 0.2f;
