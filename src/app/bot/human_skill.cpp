@@ -330,12 +330,17 @@ engine::Vec2 HumanSkill::FingerMove(engine::Vec2 from, engine::Vec2 to, float dt
   if (change.Length() > most) change = change.Normalized() * most;
   fingerVelocity_ = fingerVelocity_ + change;
   engine::Vec2 next = from + fingerVelocity_ * dt;
-  // Past the point along the way: it has arrived.
+  if (distance > kSettlingMove) resting_ = true;
+  // Past the point along the way: it has arrived, and rests there after a
+  // long move.
   if (engine::Dot(next - from, gap) > distance * distance) {
     next = to;
     fingerVelocity_ = {};
+    if (resting_) {
+      resting_ = false;
+      restUntil_ = now + options_.settleSeconds;
+    }
   }
-  if (distance > kSettlingMove) resting_ = true;
   return next;
 }
 
