@@ -171,7 +171,7 @@ namespace {
 
 // The thumb of a profile: its speed changes no faster than its acceleration
 // limit (no instant start, stop or reversal), it never exceeds its top speed,
-// it arrives, and after a long move it rests for its settle time.
+// it arrives, and after a long move it settles slowly for its settle time.
 TEST(HumanSkill, TheFingerSpeedsUpSlowsDownAndSettles) {
   app::HumanSkillOptions o;
   o.fingerScreensPerSecond = 1.5f;
@@ -204,11 +204,21 @@ TEST(HumanSkill, TheFingerSpeedsUpSlowsDownAndSettles) {
     EXPECT_GT(frames, static_cast<int>(Distance(to, {0, 0}) / (top * dt)));
     velocity = {};
   }
-  // Resting where it arrived: a new target waits for the settle time.
-  const engine::Vec2 rested = skill.FingerMove(at, {0, 3}, dt, kScreenHeight, now);
-  EXPECT_EQ(rested, at);
-  now += o.settleSeconds + dt;
-  EXPECT_NE(skill.FingerMove(at, {0, 3}, dt, kScreenHeight, now), at);
+  // Settling where it arrived: for the settle time it moves on slowly, at a
+  // quarter of its top speed at most, then at full speed again.
+  auto fastest = [&](double from, double to) {
+    float most = 0;
+    engine::Vec2 p = at;
+    for (double t = from; t < to; t += dt) {
+      const engine::Vec2 next = skill.FingerMove(p, {0, 8}, dt, kScreenHeight, t);
+      most = std::max(most, Distance(next, p) / dt);
+      p = next;
+    }
+    at = p;
+    return most;
+  };
+  EXPECT_LE(fastest(now, now + o.settleSeconds - dt), 0.25f * top * 1.001f);
+  EXPECT_GT(fastest(now + o.settleSeconds + dt, now + o.settleSeconds + 0.3), 0.5f * top);
 }
 
 // The profiles keep the order of the people they stand for, and their

@@ -23,6 +23,8 @@ constexpr float kFastestReaction = 0.1f;
 constexpr float kSlowestReaction = 0.9f;
 /// A move at least this long (world units) ends with the finger settling.
 constexpr float kSettlingMove = 0.5f;
+/// The share of its top speed the finger moves at while it settles.
+constexpr float kSettlingSpeedFraction = 0.25f;
 /// Closer than this the finger has arrived.
 constexpr float kArrived = 0.02f;
 
@@ -308,9 +310,9 @@ engine::Vec2 HumanSkill::FingerMove(engine::Vec2 from, engine::Vec2 to, float dt
                                     float screenHeight, double now) {
   const float accel = options_.fingerScreensPerSecondSquared * screenHeight;
   if (accel <= 0 || dt <= 0) return FingerStep(from, to, dt, screenHeight);
-  if (now < restUntil_) return from;  // settling where it arrived
-
-  const float top = options_.fingerScreensPerSecond * screenHeight;
+  // Settling where it arrived: the corrective end of a move goes slowly.
+  const float top = options_.fingerScreensPerSecond * screenHeight *
+                    (now < restUntil_ ? kSettlingSpeedFraction : 1.0f);
   const engine::Vec2 gap = to - from;
   const float distance = gap.Length();
   if (distance < kArrived && fingerVelocity_.Length() < accel * dt) {

@@ -14,7 +14,7 @@
 //   and glance, so the farther ahead it looks and the faster the piece, the
 //   more its forecast misses; it looks only so far ahead.
 // - Its thumb is a thumb: it travels at most so fast, speeds up and slows
-//   down at a limited rate, rests a moment where it arrives, lands off the
+//   down at a limited rate, settles slowly where it arrives, lands off the
 //   wanted point by a touch error, and now and then lifts to re-grip.
 //
 // HumanSkillOptions{} is the sharp-eyed player the bot first had ("prescient":
@@ -54,7 +54,8 @@ struct HumanSkillOptions {
   /// Largest change of the finger's speed, screen heights per second per
   /// second; 0: it starts, stops and turns at once.
   float fingerScreensPerSecondSquared = 0.0f;
-  /// How long the finger rests where it arrives before it moves on, seconds.
+  /// How long the finger settles where it arrives after a long move (the
+  /// corrective end of a move, made at a quarter of its top speed), seconds.
   float settleSeconds = 0.0f;
   /// Spread of the aim around the wanted point, world units.
   float aimNoise = 0.12f;
