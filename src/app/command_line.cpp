@@ -185,17 +185,20 @@ ParseResult ParseCommandLine(int argc, char** argv) {
       ->check(CLI::IsMember({"classic", "challenge", "alternate", "shop", "continue"}))
       ->option_text("MODE");
   cli.add_option("--bot-skill", cl.botSkill,
-                 "How well the bot plays: perfect (default: reads the physics, reacts at once) "
-                 "or human (sees only the picture, reacts late, moves a thumb's speed, aims "
-                 "with a wobble).")
-      ->check(CLI::IsMember({"perfect", "human"}))
+                 "How well the bot plays: perfect (default: reads the physics, reacts at once), "
+                 "prescient (sees only the picture and reacts late, but makes up its delay "
+                 "exactly; \"human\" is its former name), or a person's limits: weak, typical "
+                 "or expert (reaction times, misjudged motion, a thumb's speed, acceleration and "
+                 "touch error, a few pieces watched at a time, re-grips, the HUD in the way).")
+      ->check(CLI::IsMember({"perfect", "prescient", "human", "weak", "typical", "expert"}))
       ->option_text("SKILL");
   cli.add_option("--bot-reaction-ms", cl.botReactionMs,
-                 "The human bot's mean reaction time in milliseconds (default 220).")
+                 "The prescient bot's mean reaction time in milliseconds (default 220).")
       ->check(CLI::Range(50, 1000))
       ->option_text("MS");
   cli.add_option("--bot-finger-speed", fingerSpeedText,
-                 "The human bot's fastest finger travel in screen heights per second, 0.1 to 20 "
+                 "The prescient bot's fastest finger travel in screen heights per second, 0.1 to "
+                 "20 "
                  "(default 1.5).")
       ->option_text("SCREENS");
   cli.add_option("--report", cl.reportFile,

@@ -34,7 +34,7 @@ struct CommandLine {
   bool bot = false;
   /// What the bot plays: "classic", "challenge" or "alternate".
   std::string botMode = "classic";
-  /// How well the bot plays: "perfect" or "human".
+  /// How well the bot plays: "perfect", "prescient" ("human"), "weak", "typical" or "expert".
   std::string botSkill = "perfect";
   /// The human bot's limits: reaction time and thumb speed.
   int botReactionMs = 220;

@@ -302,8 +302,13 @@ int RunGame(app::CommandLine cl) {
     app::BotOptions bo;
     bo.mode = app::ParseBotMode(cl.botMode).value_or(app::BotMode::kClassic);
     bo.skill = app::ParseBotSkill(cl.botSkill).value_or(app::BotSkill::kPerfect);
-    bo.human.reactionSeconds = static_cast<float>(cl.botReactionMs) / 1000.0f;
-    bo.human.fingerScreensPerSecond = cl.botFingerSpeed;
+    if (bo.skill == app::BotSkill::kPrescient) {
+      // The profiles of people carry their own figures.
+      app::HumanSkillOptions limits;
+      limits.reactionSeconds = static_cast<float>(cl.botReactionMs) / 1000.0f;
+      limits.fingerScreensPerSecond = cl.botFingerSpeed;
+      bo.human = limits;
+    }
     // Secrets come from the environment only, never from the command line.
     bo.wallet = app::BotWallet::FromEnvironment();
     bot = std::make_unique<app::AutoplayBot>(services->input(), scenes::CurrentMainSceneRefs, bo);

@@ -4,7 +4,7 @@
 
 #include "engine/game_object.h"
 #include "engine/log.h"
-#include "engine/physics/circle_collider_2d.h"
+#include "engine/physics/collider_2d.h"
 #include "engine/physics/collision_2d.h"
 #include "engine/physics/rope.h"
 #include "engine/render/animation/animator.h"
@@ -41,7 +41,6 @@ float MyPlayer::RopeScaleForDistance(float distance) {
 }
 
 void MyPlayer::Awake() {
-  ownCollider_ = gameObject().GetComponent<engine::CircleCollider2D>();
   animator_ = gameObject().GetComponent<engine::Animator>();
   UpdateSprite();
 }
@@ -88,7 +87,7 @@ void MyPlayer::GameOver() {
   SetRopeScale(0.0f);
   SetRopeVisible(false);
   // Obstacles pass through the wreck and it reports no more solid contacts.
-  if (ownCollider_) ownCollider_->SetIsTrigger(true);
+  SetSolid(false);
   if (animator_) animator_->SetTrigger(kBreakTrigger);
   if (Sound::instance) Sound::instance->Play(Sound::Others::Break, kEffectVolume);
   Timer::Schedule(this, kDieEffectDelay, DieEffectTask());
@@ -114,7 +113,13 @@ void MyPlayer::SpawnIcon() {
 void MyPlayer::Reset() {
   if (icon) icon->gameObject().SetActive(false);
   SetRopeVisible(false);
-  if (ownCollider_) ownCollider_->SetIsTrigger(false);
+  SetSolid(true);
+}
+
+void MyPlayer::SetSolid(bool solid) {
+  for (const auto& b : gameObject().behaviours()) {
+    if (auto* c = dynamic_cast<engine::Collider2D*>(b.get())) c->SetIsTrigger(!solid);
+  }
 }
 
 void MyPlayer::SetRopeScale(float scale) {

@@ -11,7 +11,6 @@ namespace engine {
 class GameObject;
 class Sprite;
 class SpriteRenderer;
-class CircleCollider2D;
 class Animator;
 class Rope;
 struct RopeDistanceConstraints;
@@ -56,6 +55,8 @@ class MyPlayer : public engine::Behaviour {
   /// The icon for the stored player type, falling back to the first one.
   std::shared_ptr<engine::Sprite> CurrentIconSprite() const;
 
-  engine::CircleCollider2D* ownCollider_ = nullptr;
+  /// The wreck lets obstacles through: every collider of the rocket's outline.
+  void SetSolid(bool solid);
+
   engine::Animator* animator_ = nullptr;
 };

@@ -55,5 +55,9 @@ void Obstacle::OnCollisionEnter2D(const engine::Collision2D& collision) {
     return;
   }
   if (IgnoresKnocks()) return;
+  // A piece flung up off the screen would knock the next group's pieces
+  // loose out of sight, and they would fall on the rocket with next to no
+  // warning: above the screen a knock moves nothing.
+  if (transform().position().y > track_motion::kScreenTopY) return;
   StartFall(true);
 }

@@ -11,6 +11,9 @@ inline constexpr float kRideSpeed = 2.4f;
 /// line, have left the play area.
 inline constexpr float kLeaveBelowY = -20.0f;
 inline constexpr float kLeaveBeyondX = 10.0f;
+/// The top edge of the screen, world units: a piece waiting above it is out
+/// of the player's sight, so nothing knocks it loose there.
+inline constexpr float kScreenTopY = 9.6f;
 
 /// Moves `t` down with the track for one frame of `deltaTime` seconds.
 inline void Ride(engine::Transform& t, float deltaTime) {

@@ -7,10 +7,12 @@
 
 #include "bot/real_scene_fixture.h"
 #include "engine/game_object.h"
+#include "engine/rect_transform.h"
 #include "engine/render/button.h"
 #include "game/vantorel_utils.h"
 #include "player/protection.h"
 #include "player/protection_controller.h"
+#include "screens/pause_controller.h"
 
 namespace {
 
@@ -119,6 +121,51 @@ TEST(AutoplayBot, ClosesTheAllCompletedFrame) {
   ASSERT_TRUE(game.RunUntil([&] { return !frame.activeInHierarchy(); }, 5 * 60))
       << "the bot closes it with its Home button";
   EXPECT_EQ(game.bot().taps(), tapsBefore + 1);
+}
+
+// The bot presses where the shield is; with the shield under the pause
+// button, a press there would pause the run and freeze it. Every press lands
+// clear of the HUD's buttons and the run never freezes.
+TEST(AutoplayBot, NeverPressesAHudButton) {
+  app::BotOptions options;
+  options.skill = app::BotSkill::kPrescient;
+  app::HumanSkillOptions limits;
+  limits.liftEverySeconds = 0.5f;  // many presses
+  limits.regripSeconds = 0.1f;
+  options.human = limits;
+  RealGame game(9, "bot-hud", options);
+  ASSERT_TRUE(game.ok());
+  ASSERT_TRUE(game.RunUntil(Playing, 10 * 60));
+  engine::InputSystem& input = game.input();
+  std::vector<engine::Rect> buttons;  // screen pixels
+  for (engine::Button* b : {game.refs().classicPause->button, game.refs().classicMenuButton}) {
+    const engine::Rect c = b->gameObject().GetComponent<engine::RectTransform>()->WorldRect();
+    const engine::Vec2 p = input.viewport().CanvasToScreen({c.x, c.y + c.height});
+    const engine::Vec2 q = input.viewport().CanvasToScreen({c.x + c.width, c.y});
+    buttons.push_back({p.x, p.y, q.x - p.x, q.y - p.y});
+  }
+  const engine::Rect toggle = game.refs()
+                                  .classicPause->button->gameObject()
+                                  .GetComponent<engine::RectTransform>()
+                                  ->WorldRect();
+  const engine::Vec2 underToggle = toggle.center() / engine::kCanvasUnitsPerWorldUnit;
+  int presses = 0;
+  bool wasDown = input.pointerDown();
+  for (int i = 0; i < 20 * 60 && Playing(); ++i) {
+    if (!input.pointerDown()) game.refs().protection->transform().SetPosition(underToggle);
+    game.Frames(1);
+    if (input.pointerDown() && !wasDown) {
+      ++presses;
+      for (const engine::Rect& r : buttons) {
+        EXPECT_FALSE(r.Contains(input.pointerPosition()))
+            << "pressed a HUD button at " << input.pointerPosition().x << ", "
+            << input.pointerPosition().y;
+      }
+    }
+    wasDown = input.pointerDown();
+    ASSERT_NE(game.engine().time.timeScale, 0.0f) << "the run froze after " << i / 60.0 << " s";
+  }
+  EXPECT_GE(presses, 5);
 }
 
 }  // namespace

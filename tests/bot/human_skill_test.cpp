@@ -3,13 +3,17 @@
 // play that repeats for a seed, in the real Main scene.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "app/bot/human_skill.h"
 #include "bot/real_scene_fixture.h"
 #include "engine/game_object.h"
+#include "engine/rect_transform.h"
 #include "player/protection.h"
 #include "player/protection_controller.h"
+#include "screens/pause_controller.h"
 
 namespace {
 
@@ -24,7 +28,7 @@ bool Playing() {
 
 app::BotOptions Human(app::HumanSkillOptions skill = {}) {
   app::BotOptions options;
-  options.skill = app::BotSkill::kHuman;
+  options.skill = app::BotSkill::kPrescient;
   options.human = skill;
   return options;
 }
@@ -159,6 +163,136 @@ TEST(HumanSkill, SameSeedPlaysTheSameGame) {
   const std::vector<float> a = trace("human-same-a");
   ASSERT_FALSE(a.empty());
   EXPECT_EQ(a, trace("human-same-b"));
+}
+
+}  // namespace
+
+namespace {
+
+// The thumb of a profile: its speed changes no faster than its acceleration
+// limit (no instant start, stop or reversal), it never exceeds its top speed,
+// it arrives, and after a long move it settles slowly for its settle time.
+TEST(HumanSkill, TheFingerSpeedsUpSlowsDownAndSettles) {
+  app::HumanSkillOptions o;
+  o.fingerScreensPerSecond = 1.5f;
+  o.fingerScreensPerSecondSquared = 16.0f;
+  o.settleSeconds = 0.1f;
+  app::HumanSkill skill(o);
+  const float dt = 1.0f / 60.0f;
+  const float top = 1.5f * kScreenHeight, accel = 16.0f * kScreenHeight;
+  engine::Vec2 at{0, 0}, velocity{0, 0};
+  double now = 0;
+  // Out to (6, 0), then straight back to (-2, 0): a reversal.
+  const engine::Vec2 targets[] = {{6, 0}, {-2, 0}};
+  for (const engine::Vec2 to : targets) {
+    int frames = 0;
+    while (Distance(at, to) > 1e-4f && frames < 600) {
+      const engine::Vec2 next = skill.FingerMove(at, to, dt, kScreenHeight, now);
+      const engine::Vec2 v = (next - at) / dt;
+      EXPECT_LE(v.Length(), top * 1.001f);
+      // Speeding up and turning are limited; a stop on arrival is allowed.
+      if (Distance(next, to) > 1e-4f) {
+        EXPECT_LE(Distance(v, velocity), accel * dt * 1.01f) << "frame " << frames;
+      }
+      velocity = v;
+      at = next;
+      now += dt;
+      ++frames;
+    }
+    ASSERT_LT(frames, 600) << "the finger never arrived";
+    // An instant finger would take under half as long as this one.
+    EXPECT_GT(frames, static_cast<int>(Distance(to, {0, 0}) / (top * dt)));
+    velocity = {};
+  }
+  // Settling where it arrived: for the settle time it moves on slowly, at a
+  // quarter of its top speed at most, then at full speed again.
+  auto fastest = [&](double from, double to) {
+    float most = 0;
+    engine::Vec2 p = at;
+    for (double t = from; t < to; t += dt) {
+      const engine::Vec2 next = skill.FingerMove(p, {0, 8}, dt, kScreenHeight, t);
+      most = std::max(most, Distance(next, p) / dt);
+      p = next;
+    }
+    at = p;
+    return most;
+  };
+  EXPECT_LE(fastest(now, now + o.settleSeconds - dt), 0.25f * top * 1.001f);
+  EXPECT_GT(fastest(now + o.settleSeconds + dt, now + o.settleSeconds + 0.3), 0.5f * top);
+}
+
+// The profiles keep the order of the people they stand for, and their
+// reaction times, drawn per decision, average what they were set to.
+TEST(HumanSkill, ProfilesRankAndDrawTheirReactionTimes) {
+  const app::HumanSkillOptions weak = app::HumanSkillOptions::ForSkill(app::BotSkill::kWeak);
+  const app::HumanSkillOptions typical = app::HumanSkillOptions::ForSkill(app::BotSkill::kTypical);
+  const app::HumanSkillOptions expert = app::HumanSkillOptions::ForSkill(app::BotSkill::kExpert);
+  struct Ranked {
+    float app::HumanSkillOptions::*field;
+    bool higherIsBetter;
+  } fields[] = {
+      {&app::HumanSkillOptions::reactionSeconds, false},
+      {&app::HumanSkillOptions::fingerScreensPerSecond, true},
+      {&app::HumanSkillOptions::fingerScreensPerSecondSquared, true},
+      {&app::HumanSkillOptions::aimNoise, false},
+      {&app::HumanSkillOptions::speedErrorFraction, false},
+      {&app::HumanSkillOptions::lookAheadSeconds, true},
+  };
+  for (const Ranked& f : fields) {
+    if (f.higherIsBetter) {
+      EXPECT_LT(weak.*f.field, typical.*f.field);
+      EXPECT_LT(typical.*f.field, expert.*f.field);
+    } else {
+      EXPECT_GT(weak.*f.field, typical.*f.field);
+      EXPECT_GT(typical.*f.field, expert.*f.field);
+    }
+  }
+  EXPECT_LT(weak.attention, typical.attention);
+  EXPECT_LT(typical.attention, expert.attention);
+  for (const app::HumanSkillOptions& o : {weak, typical, expert}) EXPECT_TRUE(o.hudHides);
+
+  // Each new decision draws a reaction time: their mean is the normal part's
+  // plus the tail's, and they skew late (more above the mean's normal part).
+  app::HumanSkill skill(typical);
+  skill.Seed(17);
+  double sum = 0;
+  int late = 0;
+  constexpr int kDecisions = 4000;
+  for (int i = 1; i <= kDecisions; ++i) {
+    skill.Decided(static_cast<uint64_t>(i), i * 0.01);
+    sum += skill.reaction();
+    late += skill.reaction() > typical.reactionSeconds + typical.reactionTailSeconds;
+  }
+  EXPECT_NEAR(sum / kDecisions, typical.reactionSeconds + typical.reactionTailSeconds, 0.01);
+  EXPECT_LT(late, kDecisions / 2) << "the tail makes the median come before the mean";
+}
+
+// A person watches a few pieces at a time, in the real scene.
+TEST(HumanSkill, WatchesAFewPiecesAtATime) {
+  const app::HumanSkillOptions typical = app::HumanSkillOptions::ForSkill(app::BotSkill::kTypical);
+  app::BotOptions options;
+  options.skill = app::BotSkill::kTypical;
+  RealGame game(8, "human-attention", options);
+  ASSERT_TRUE(game.ok());
+  ASSERT_TRUE(game.RunUntil(Playing, 10 * 60));
+  const app::HumanSkill* skill = game.bot().human();
+  ASSERT_NE(skill, nullptr);
+  size_t most = 0;
+  int busyFrames = 0;
+  for (int i = 0; i < 30 * 60 && Playing(); ++i) {
+    game.Frames(1);
+    most = std::max(most, skill->Perceived().obstacles.size());
+    int onScreen = 0;
+    for (engine::Transform* t : game.refs().spawnRegion->children()) {
+      const engine::Vec2 p = t->position();
+      onScreen +=
+          t->gameObject().CompareTag("Obstacle") && std::fabs(p.x) < 5.4f && std::fabs(p.y) < 9.6f;
+    }
+    busyFrames += onScreen > typical.attention;
+  }
+  EXPECT_GT(most, 0u);
+  EXPECT_LE(most, static_cast<size_t>(typical.attention));
+  EXPECT_GT(busyFrames, 0) << "there were more pieces in sight than it watched";
 }
 
 }  // namespace

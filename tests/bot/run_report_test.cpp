@@ -127,6 +127,43 @@ TEST_F(RunReportTest, CountsRunsAndClassicSurvivalFromTheGameState) {
   EXPECT_NEAR(report_.classicSurvivalSeconds()[1], 1.5, 1e-3);
 }
 
+// A tap on pause leaves the run PLAYING with the time scale at 0. A pause
+// that is resumed keeps the run; one that stands to the run's end, or to the
+// program's, has its run refused.
+TEST_F(RunReportTest, RefusesRunsThatStoodFrozenToTheirEnd) {
+  Vantorel::Utils::SetGameMode(Vantorel::Utils::CLASSIC_MODE);
+  auto frozenFrames = [&](int n) {
+    engine_.time.timeScale = 0.0f;
+    Frames(State::PLAYING, n);
+    engine_.time.timeScale = 1.0f;
+  };
+  Frames(State::PLAYING, 60);
+  frozenFrames(20 * 60);  // paused 20 s, then resumed
+  Frames(State::PLAYING, 60);
+  Frames(State::GAME_OVER, 10);  // counted: 2 s of play
+
+  Frames(State::PLAYING, 120);
+  frozenFrames(10 * 60);  // frozen when it ends: refused
+  Frames(State::START, 10);
+
+  Frames(State::PLAYING, 60);
+  frozenFrames(4 * 60);  // frozen a moment before it ends (the pause menu's road home)
+  Frames(State::START, 10);
+
+  Frames(State::PLAYING, 90);
+  frozenFrames(6 * 60);  // still frozen when the program ends
+
+  EXPECT_EQ(report_.runsStarted(), 4);
+  EXPECT_EQ(report_.runsEnded(), 3);
+  EXPECT_EQ(report_.runsRefusedFrozen(), 2);
+  ASSERT_EQ(report_.classicSurvivalSeconds().size(), 2u);
+  EXPECT_NEAR(report_.classicSurvivalSeconds()[0], 2.0, 1e-3);
+  EXPECT_NEAR(report_.classicSurvivalSeconds()[1], 1.0, 1e-3);
+  const nlohmann::json j = nlohmann::json::parse(report_.ToJson());
+  EXPECT_EQ(j["runs_refused_frozen"], 2);
+  EXPECT_EQ(j["classic_run_in_progress_seconds"], 0.0);
+}
+
 // The last level's result goes COMPLETED -> PAUSED inside one frame; every
 // completion still counts, once.
 TEST_F(RunReportTest, ACompletionShorterThanAFrameIsCountedOnce) {

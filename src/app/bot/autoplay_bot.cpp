@@ -8,6 +8,8 @@
 #include "engine/log.h"
 #include "engine/rect_transform.h"
 #include "engine/render/button.h"
+#include "engine/scene.h"
+#include "engine/transform.h"
 #include "game/main_controller.h"
 #include "platform/ads/rewarded_video_ad.h"
 #include "platform/ads/rewarded_video_player.h"
@@ -15,6 +17,7 @@
 #include "player/protection.h"
 #include "player/protection_controller.h"
 #include "scenes/main/main_scene_refs.h"
+#include "screens/pause_controller.h"
 
 namespace app {
 
@@ -29,6 +32,22 @@ constexpr int kMaxPressFrames = 10;
 constexpr float kScreenMargin = 2.0f;
 // Where the shield waits while the continue-mode bot lets the rocket be hit.
 constexpr engine::Vec2 kRestingShield{-4.0f, 3.0f};
+/// Room kept between a press and a HUD button's edge, world units (a thumb's
+/// touch is about 10 mm wide).
+constexpr float kButtonClearance = 0.5f;
+
+/// The world rectangle `object` takes on the canvas.
+engine::Rect WorldRectOf(const engine::GameObject& object) {
+  const auto* rect = object.GetComponent<engine::RectTransform>();
+  if (!rect) return {};
+  const engine::Rect c = rect->WorldRect();
+  const float k = 1.0f / engine::kCanvasUnitsPerWorldUnit;
+  return {c.x * k, c.y * k, c.width * k, c.height * k};
+}
+
+bool Shown(const engine::GameObject* object) {
+  return object && object->activeInHierarchy();
+}
 
 /// The human skill's own seed, made from the run's seed without drawing from
 /// the game's generator: a replay, which has no bot, then takes the same draws
@@ -44,7 +63,12 @@ uint64_t BotSeed(uint64_t runSeed) {
 
 AutoplayBot::AutoplayBot(engine::InputSystem& input, RefsProvider refs, BotOptions options)
     : input_(input), refs_(std::move(refs)), options_(options) {
-  if (options_.skill == BotSkill::kHuman) human_ = std::make_unique<HumanSkill>(options_.human);
+  if (PlaysLikeAPerson(options_.skill)) {
+    const HumanSkillOptions limits =
+        options_.human.value_or(HumanSkillOptions::ForSkill(options_.skill));
+    human_ = std::make_unique<HumanSkill>(limits);
+    policy_.SetHorizon(limits.lookAheadSeconds);
+  }
   if (options_.mode == BotMode::kShop) shop_ = std::make_unique<ShopErrands>(options_.wallet);
 }
 
@@ -66,6 +90,45 @@ bool AutoplayBot::OnScreen(engine::Vec2 world) const {
          px.y <= static_cast<float>(v.screenHeight) - kScreenMargin;
 }
 
+void AutoplayBot::ReadHud(const scenes::MainSceneRefs& refs) {
+  hudCover_.clear();
+  hudButtons_.clear();
+  for (const PauseController* pause : {refs.classicPause, refs.challengePause}) {
+    if (!pause || !Shown(&pause->gameObject())) continue;
+    // The pause toggle sits in the pause group, in the HUD's top row with
+    // the score, the level and the balance.
+    const engine::GameObject* group = pause->gameObject().parent();
+    const engine::GameObject* top = group ? group->parent() : nullptr;
+    if (!top) continue;
+    for (const engine::Transform* child : top->transform().children()) {
+      if (Shown(&child->gameObject())) hudCover_.push_back(WorldRectOf(child->gameObject()));
+    }
+  }
+  for (const engine::Button* button :
+       {refs.classicMenuButton, refs.challengeMenuButton,
+        refs.classicPause ? refs.classicPause->button : nullptr,
+        refs.challengePause ? refs.challengePause->button : nullptr}) {
+    if (button && Shown(&button->gameObject())) {
+      hudButtons_.push_back(WorldRectOf(button->gameObject()));
+    }
+  }
+}
+
+engine::Vec2 AutoplayBot::ClearOfButtons(engine::Vec2 at) const {
+  for (bool moved = true; moved;) {
+    moved = false;
+    for (const engine::Rect& r : hudButtons_) {
+      const engine::Rect wide{r.x - kButtonClearance, r.y - kButtonClearance,
+                              r.width + 2 * kButtonClearance, r.height + 2 * kButtonClearance};
+      if (wide.Contains(at)) {
+        at.y = wide.y - 0.01f;
+        moved = true;
+      }
+    }
+  }
+  return at;
+}
+
 void AutoplayBot::PollEvents(engine::Engine& engine) {
   ++frame_;
   now_ = engine.time.unscaledTime;
@@ -82,6 +145,7 @@ void AutoplayBot::PollEvents(engine::Engine& engine) {
     if (finger_ != Finger::kUp) Lift();
     return;
   }
+  if (shop_ && EndRunToShop(*refs)) return;
   const auto state = MainController::gameState;
   const bool drives =
       state == MainController::GameState::PLAYING || state == MainController::GameState::LOADED;
@@ -107,6 +171,7 @@ void AutoplayBot::Lift() {
 void AutoplayBot::PlayFrame(const scenes::MainSceneRefs& refs, double now) {
   const bool playing = MainController::IsPlaying();
   const ProtectionController& drag = *refs.dragArea;
+  ReadHud(refs);
   if (defendingSince_ < 0) defendingSince_ = now;
   const bool resting = options_.mode == BotMode::kContinue && playing &&
                        now - defendingSince_ > options_.defendSeconds;
@@ -114,9 +179,11 @@ void AutoplayBot::PlayFrame(const scenes::MainSceneRefs& refs, double now) {
     // Off to a corner, leaving the rocket to what comes down.
     target_ = kRestingShield;
   } else if (human_) {
-    human_->See(refs, playing, now);
+    human_->See(refs, playing, now, hudCover_);
     const WorldView& seen = human_->Perceived();
-    target_ = human_->Aim(policy_.Decide(seen, drag.limitSize), now);
+    const engine::Vec2 wanted = policy_.Decide(seen, drag.limitSize);
+    human_->Decided(policy_.threatKey(), now);
+    target_ = human_->Aim(wanted, now);
   } else {
     view_.Read(refs, playing);
     target_ = policy_.Decide(view_, drag.limitSize);
@@ -129,6 +196,7 @@ void AutoplayBot::PlayFrame(const scenes::MainSceneRefs& refs, double now) {
       // follow the target in, since the drag box lies inside it.
       engine::Vec2 at = refs.protection->transform().position();
       if (!OnScreen(at)) at = {0.0f, 0.0f};
+      at = ClearOfButtons(at);
       fingerWorld_ = at;
       input_.InjectPointerDown(ToScreen(at));
       finger_ = Finger::kPressed;
@@ -158,6 +226,10 @@ void AutoplayBot::PlayFrame(const scenes::MainSceneRefs& refs, double now) {
         finger_ = Finger::kUp;
         return;
       }
+      if (human_ && human_->WantsToRegrip(now, policy_.threatKey() != 0)) {
+        Lift();
+        return;
+      }
       // The controller moves the shield by the finger's travel from the
       // anchor it keeps (and re-anchors at the box edges).
       const engine::Vec2 finger = Travel(drag.lastMousePosition + (target_ - drag.lastPos));
@@ -173,12 +245,12 @@ void AutoplayBot::PlayFrame(const scenes::MainSceneRefs& refs, double now) {
   }
 }
 
-engine::Vec2 AutoplayBot::Travel(engine::Vec2 to) const {
+engine::Vec2 AutoplayBot::Travel(engine::Vec2 to) {
   if (!human_) return to;
   const engine::Viewport& v = input_.viewport();
   const float screenHeight = std::fabs(v.ScreenToWorld({0, 0}).y -
                                        v.ScreenToWorld({0, static_cast<float>(v.screenHeight)}).y);
-  return human_->FingerStep(fingerWorld_, to, dt_, screenHeight);
+  return human_->FingerMove(fingerWorld_, to, dt_, screenHeight, now_);
 }
 
 bool AutoplayBot::TapIfShown(engine::Button* button) {
@@ -221,6 +293,39 @@ bool AutoplayBot::RunShopErrand(const scenes::MainSceneRefs& refs) {
       return true;
   }
   return false;
+}
+
+bool AutoplayBot::EndRunToShop(const scenes::MainSceneRefs& refs) {
+  using State = MainController::GameState;
+  const State state = MainController::gameState;
+  if ((state != State::PLAYING && state != State::PAUSED) || !MainController::IsClassicMode() ||
+      !refs.controller || !shop_->WantsToShop()) {
+    return false;
+  }
+  if (finger_ != Finger::kUp) {
+    Lift();
+    return true;
+  }
+  if (frame_ - lastTapFrame_ < options_.tapCooldownFrames) return true;
+  // The pause dialog is made when it opens; found by name only then.
+  engine::GameObject* menu = nullptr;
+  if (engine::GameObject* dialog = refs.controller->scene().Find("Pause Dialog")) {
+    if (dialog->activeInHierarchy()) {
+      std::vector<engine::Transform*> walk{&dialog->transform()};
+      while (!walk.empty() && !menu) {
+        engine::Transform* t = walk.back();
+        walk.pop_back();
+        if (t->gameObject().name() == "Menu" && t->gameObject().GetComponent<engine::Button>()) {
+          menu = &t->gameObject();
+        }
+        for (engine::Transform* child : t->children()) walk.push_back(child);
+      }
+    }
+  }
+  const ShopStep step = shop_->EndRun(refs, menu);
+  if (step.kind != ShopStep::Kind::kTap) return false;
+  TapObject(*step.target);
+  return true;
 }
 
 engine::Button* AutoplayBot::HomeButtonForNextRun(const scenes::MainSceneRefs& refs) {

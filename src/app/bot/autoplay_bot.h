@@ -9,13 +9,18 @@
 // injects is handled by the InputSystem's PollEvents. Added before the input
 // system, its events act in the same frame; added after, in the next.
 //
+// Its finger never goes down on a HUD button: a press there would pause the
+// run (or open the pause dialog) instead of moving the shield.
+//
 // Deterministic: the perfect bot draws no random numbers and reads no clock;
-// its timing is counted in frames. The human skill draws from a generator
-// seeded from the run's seed (the game's own draws are left alone) and times
-// itself by the engine's unscaled time.
+// its timing is counted in frames. The human skills draw from a generator
+// seeded from the run's seed (the game's own draws are left alone) and time
+// themselves by the engine's unscaled time.
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "app/bot/bot_mode.h"
 #include "app/bot/bot_skill.h"
@@ -44,8 +49,9 @@ struct BotOptions {
   /// Frames between the taps on buttons, so a screen has time to change.
   int tapCooldownFrames = 30;
   BotSkill skill = BotSkill::kPerfect;
-  /// The limits of the human skill.
-  HumanSkillOptions human;
+  /// The limits of a skill that plays like a person; AutoplayBot takes
+  /// HumanSkillOptions::ForSkill(skill) when these are left as they are.
+  std::optional<HumanSkillOptions> human;
   /// The wallet account the shop mode signs in with, if any.
   BotWallet wallet;
   /// Continue mode: seconds of play the bot defends before it lets the
@@ -88,13 +94,21 @@ class AutoplayBot : public engine::EngineSystem {
   void TapObject(engine::GameObject& object);
   /// The shop mode's next step; false when it has none now.
   bool RunShopErrand(const scenes::MainSceneRefs& refs);
+  /// Shop mode: ends the run under way when the balance covers the next
+  /// character; true while it is doing so.
+  bool EndRunToShop(const scenes::MainSceneRefs& refs);
   engine::Button* HomeButtonForNextRun(const scenes::MainSceneRefs& refs);
   void Lift();
   /// Where the finger gets to this frame on its way to `to`: at once for the
   /// perfect bot, at a thumb's speed for the human one.
-  engine::Vec2 Travel(engine::Vec2 to) const;
+  engine::Vec2 Travel(engine::Vec2 to);
   engine::Vec2 ToScreen(engine::Vec2 world) const;
   bool OnScreen(engine::Vec2 world) const;
+  /// The HUD's places this frame (world rectangles): what it draws over the
+  /// track, and its buttons.
+  void ReadHud(const scenes::MainSceneRefs& refs);
+  /// `at`, or the nearest point below it clear of every HUD button.
+  engine::Vec2 ClearOfButtons(engine::Vec2 at) const;
 
   engine::InputSystem& input_;
   RefsProvider refs_;
@@ -104,6 +118,9 @@ class AutoplayBot : public engine::EngineSystem {
   std::unique_ptr<HumanSkill> human_;
   double now_ = 0;
   float dt_ = 0;
+
+  std::vector<engine::Rect> hudCover_;
+  std::vector<engine::Rect> hudButtons_;
 
   int64_t frame_ = 0;
   int64_t lastTapFrame_ = -1000000;

@@ -4,7 +4,10 @@ namespace app {
 
 std::optional<BotSkill> ParseBotSkill(std::string_view text) {
   if (text == "perfect") return BotSkill::kPerfect;
-  if (text == "human") return BotSkill::kHuman;
+  if (text == "prescient" || text == "human") return BotSkill::kPrescient;
+  if (text == "weak") return BotSkill::kWeak;
+  if (text == "typical") return BotSkill::kTypical;
+  if (text == "expert") return BotSkill::kExpert;
   return std::nullopt;
 }
 

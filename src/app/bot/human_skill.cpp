@@ -14,18 +14,37 @@ namespace {
 constexpr double kSpeedWindow = 0.1;
 /// Judged falls beyond this are knocks and bounces, not something to follow.
 constexpr float kMaxJudgedFall = 12.0f;
-/// How long a reaction time and an aim wobble hold before they change.
+/// How long a reaction time and an aim wobble hold when no new decision
+/// comes before.
 constexpr double kReactionHold = 0.5;
 constexpr double kWobbleHold = 0.25;
 /// Reaction times are kept within these bounds whatever the spread draws.
 constexpr float kFastestReaction = 0.1f;
-constexpr float kSlowestReaction = 0.6f;
+constexpr float kSlowestReaction = 0.9f;
+/// A move at least this long (world units) ends with the finger settling.
+constexpr float kSettlingMove = 0.5f;
+/// The share of its top speed the finger moves at while it settles.
+constexpr float kSettlingSpeedFraction = 0.25f;
+/// Closer than this the finger has arrived.
+constexpr float kArrived = 0.02f;
+
+/// The world is 19.2 units high on a phone whose picture is about 112 mm
+/// high (a 5.5-inch 16:9 screen): 5.8 mm a unit.
+constexpr float kMillimetresPerUnit = 5.8f;
+constexpr float Millimetres(float mm) {
+  return mm / kMillimetresPerUnit;
+}
 
 /// Whether any of `o` shows on the screen (the camera's view around the origin).
 bool OnScreen(const SeenObstacle& o) {
   const float halfW = engine::kCanvasWidth / engine::kCanvasUnitsPerWorldUnit * 0.5f;
   const float halfH = engine::kCanvasHeight / engine::kCanvasUnitsPerWorldUnit * 0.5f;
   return std::fabs(o.position.x) < halfW + o.radius && std::fabs(o.position.y) < halfH + o.radius;
+}
+
+bool UnderHud(const SeenObstacle& o, const std::vector<engine::Rect>& hud) {
+  return std::any_of(hud.begin(), hud.end(),
+                     [&](const engine::Rect& r) { return r.Contains(o.position); });
 }
 
 const SeenObstacle* Find(const std::vector<SeenObstacle>& list, uint64_t key) {
@@ -37,12 +56,102 @@ const SeenObstacle* Find(const std::vector<SeenObstacle>& list, uint64_t key) {
 
 }  // namespace
 
+HumanSkillOptions HumanSkillOptions::ForSkill(BotSkill skill) {
+  // The figures, and where they come from:
+  // - Reaction: a simple visual reaction takes about 190-220 ms in young
+  //   adults (Welford 1980; Luce 1986), a choice adds about 150 ms per bit
+  //   of it (Hick 1952; Hyman 1953), and a person following a moving target
+  //   acts on what it saw some 150-300 ms before (McRuer & Jex 1967; Poulton
+  //   1974). Reaction times are skewed late: a normal part and an
+  //   exponential tail (Luce 1986; Ratcliff 1979).
+  // - Judging motion: speeds are told apart to about 5-10 % (McKee 1981; De
+  //   Bruyn & Orban 1988) in the laboratory, where a direction is judged to
+  //   1-3 degrees; extrapolating a moving thing is worse, about 10-20 % off
+  //   in time to arrival (Tresilian 1995), and busy displays add to it.
+  // - Attention: about four moving things can be tracked at once, fewer when
+  //   they are fast (Pylyshyn & Storm 1988; Alvarez & Franconeri 2007); the
+  //   eye rests 200-300 ms on a point of a scene (Rayner 1998).
+  // - The finger: a drag is slower than a pointing move (MacKenzie, Sellen &
+  //   Buxton 1991); a thumb on a phone follows Fitts's law with a slope of
+  //   roughly 0.1-0.2 s per bit (Parhi, Karlson & Bederson 2006; Perry &
+  //   Hourcade 2008). A 60 mm drag to a 10 mm target (2.8 bits) then takes
+  //   about 0.66 s; along a minimum-jerk path (Flash & Hogan 1985) its peak
+  //   speed is 1.9 times the mean, about 170 mm/s (1.5 screens/s). Following
+  //   a piece is mostly short corrections, and those set the acceleration: a
+  //   20 mm correction along a minimum-jerk path peaks at 5.77 D / T^2, about
+  //   1.8 m/s^2 (16 screens/s^2) when it takes 250 ms, 2.9 m/s^2 in 200 ms,
+  //   0.9 m/s^2 in 350 ms. A move ends with a corrective sub-movement of
+  //   about 100-200 ms (Meyer et al. 1988).
+  // - Touch accuracy: a finger's touches spread about 1.5 mm (one standard
+  //   deviation) around the point meant (Bi, Li & Zhai 2013), a thumb's more,
+  //   about 2 mm (Holz & Baudisch 2010; Azenkot & Zhai 2012).
+  // - Lifting to re-grip: no study gives it; players in our sessions
+  //   shifted their hold every several seconds, and a press after a lift
+  //   costs a reaction and a tap (about 0.3 s).
+  HumanSkillOptions o;
+  switch (skill) {
+    case BotSkill::kPerfect:
+    case BotSkill::kPrescient:
+      return o;
+    case BotSkill::kWeak:
+      o.reactionSeconds = 0.24f;
+      o.reactionSpreadSeconds = 0.06f;
+      o.reactionTailSeconds = 0.06f;  // 300 ms on average
+      o.fingerScreensPerSecond = 1.0f;
+      o.fingerScreensPerSecondSquared = 8.0f;
+      o.settleSeconds = 0.12f;
+      o.aimNoise = Millimetres(1.8f);
+      o.regripSeconds = 0.4f;
+      o.liftEverySeconds = 6.0f;
+      o.speedErrorFraction = 0.2f;
+      o.directionErrorDegrees = 6.0f;
+      o.lookAheadSeconds = 1.2f;
+      o.attention = 2;
+      break;
+    case BotSkill::kTypical:
+      o.reactionSeconds = 0.21f;
+      o.reactionSpreadSeconds = 0.04f;
+      o.reactionTailSeconds = 0.04f;  // 250 ms on average
+      o.fingerScreensPerSecond = 1.5f;
+      o.fingerScreensPerSecondSquared = 16.0f;
+      o.settleSeconds = 0.08f;
+      o.aimNoise = Millimetres(1.5f);
+      o.regripSeconds = 0.3f;
+      o.liftEverySeconds = 8.0f;
+      o.speedErrorFraction = 0.12f;
+      o.directionErrorDegrees = 4.0f;
+      o.lookAheadSeconds = 1.5f;
+      o.attention = 3;
+      break;
+    case BotSkill::kExpert:
+      o.reactionSeconds = 0.18f;
+      o.reactionSpreadSeconds = 0.025f;
+      o.reactionTailSeconds = 0.02f;  // 200 ms on average
+      o.fingerScreensPerSecond = 2.2f;
+      o.fingerScreensPerSecondSquared = 26.0f;
+      o.settleSeconds = 0.05f;
+      o.aimNoise = Millimetres(1.0f);
+      o.regripSeconds = 0.2f;
+      o.liftEverySeconds = 12.0f;
+      o.speedErrorFraction = 0.07f;
+      o.directionErrorDegrees = 2.0f;
+      o.lookAheadSeconds = 2.0f;
+      o.attention = 4;
+      break;
+  }
+  o.reactionPerDecision = true;
+  o.glanceSeconds = 0.25f;
+  o.hudHides = true;
+  return o;
+}
+
 HumanSkill::HumanSkill(HumanSkillOptions options)
-    : options_(options), reaction_(options.reactionSeconds) {}
+    : options_(options), reaction_(options.reactionSeconds + options.reactionTailSeconds) {}
 
 void HumanSkill::Seed(uint64_t seed) {
   random_.Seed(seed);
   seeded_ = true;
+  nextRegripAt_ = options_.liftEverySeconds;
 }
 
 float HumanSkill::Gaussian() {
@@ -50,6 +159,21 @@ float HumanSkill::Gaussian() {
   const float u1 = std::max(random_.Value(), 1e-6f);
   const float u2 = random_.Value();
   return std::sqrt(-2.0f * std::log(u1)) * std::cos(2.0f * engine::kPi * u2);
+}
+
+void HumanSkill::DrawReaction(double now) {
+  float r = options_.reactionSeconds + options_.reactionSpreadSeconds * Gaussian();
+  if (options_.reactionTailSeconds > 0) {
+    r -= options_.reactionTailSeconds * std::log(std::max(random_.Value(), 1e-6f));
+  }
+  reaction_ = std::clamp(r, kFastestReaction, kSlowestReaction);
+  nextReactionDraw_ = now + kReactionHold;
+}
+
+void HumanSkill::Decided(uint64_t threatKey, double now) {
+  if (threatKey == decidedKey_) return;
+  decidedKey_ = threatKey;
+  if (threatKey != 0 && options_.reactionPerDecision) DrawReaction(now);
 }
 
 const HumanSkill::Snapshot* HumanSkill::SnapshotAt(double time) const {
@@ -64,7 +188,45 @@ const HumanSkill::Snapshot* HumanSkill::SnapshotAt(double time) const {
   return oldest;
 }
 
-void HumanSkill::See(const scenes::MainSceneRefs& refs, bool playing, double now) {
+void HumanSkill::Glance(const Snapshot& shot, engine::Vec2 rocket, double now) {
+  nextGlance_ = now + options_.glanceSeconds;
+  attended_.clear();
+  if (options_.attention > 0) {
+    // The pieces nearest the rocket hold the eye.
+    std::vector<std::pair<float, uint64_t>> byDistance;
+    for (const SeenObstacle& o : shot.obstacles) {
+      byDistance.emplace_back(engine::Distance(o.position, rocket) - o.radius, o.key);
+    }
+    std::sort(byDistance.begin(), byDistance.end());
+    const size_t n = std::min(byDistance.size(), static_cast<size_t>(options_.attention));
+    for (size_t i = 0; i < n; ++i) attended_.push_back(byDistance[i].second);
+  }
+  misjudged_.clear();
+  if (options_.speedErrorFraction > 0 || options_.directionErrorDegrees > 0) {
+    for (const SeenObstacle& o : shot.obstacles) {
+      Misjudged m;
+      m.key = o.key;
+      m.speedFactor = std::max(0.0f, 1.0f + options_.speedErrorFraction * Gaussian());
+      m.turnDegrees = options_.directionErrorDegrees * Gaussian();
+      misjudged_.push_back(m);
+    }
+  }
+}
+
+const HumanSkill::Misjudged* HumanSkill::MisjudgementOf(uint64_t key) const {
+  for (const Misjudged& m : misjudged_) {
+    if (m.key == key) return &m;
+  }
+  return nullptr;
+}
+
+bool HumanSkill::Attended(uint64_t key) const {
+  return options_.attention <= 0 ||
+         std::find(attended_.begin(), attended_.end(), key) != attended_.end();
+}
+
+void HumanSkill::See(const scenes::MainSceneRefs& refs, bool playing, double now,
+                     const std::vector<engine::Rect>& hud) {
   eye_.Read(refs, playing, WorldView::Sight::kDrawn);
 
   newest_ = (newest_ + 1) % history_.size();
@@ -72,15 +234,13 @@ void HumanSkill::See(const scenes::MainSceneRefs& refs, bool playing, double now
   shot.time = now;
   shot.obstacles.clear();
   for (const SeenObstacle& o : eye_.obstacles) {
-    if (OnScreen(o)) shot.obstacles.push_back(o);
+    if (!OnScreen(o)) continue;
+    if (options_.hudHides && UnderHud(o, hud)) continue;
+    shot.obstacles.push_back(o);
   }
   shot.rubies.assign(eye_.rubies.begin(), eye_.rubies.end());
 
-  if (now >= nextReactionDraw_) {
-    reaction_ = std::clamp(options_.reactionSeconds + options_.reactionSpreadSeconds * Gaussian(),
-                           kFastestReaction, kSlowestReaction);
-    nextReactionDraw_ = now + kReactionHold;
-  }
+  if (now >= nextReactionDraw_) DrawReaction(now);
 
   // The rocket and the shield are where they are drawn now: the player's own
   // finger holds the one, and the other barely moves.
@@ -94,6 +254,7 @@ void HumanSkill::See(const scenes::MainSceneRefs& refs, bool playing, double now
 
   const Snapshot* seen = SnapshotAt(now - reaction_);
   if (!seen) return;
+  if (now >= nextGlance_) Glance(*seen, eye_.rocket, now);
   const Snapshot* before = SnapshotAt(seen->time - kSpeedWindow);
   const Snapshot* earlier = before ? SnapshotAt(before->time - kSpeedWindow) : nullptr;
   perceived_.rubies.assign(seen->rubies.begin(), seen->rubies.end());
@@ -102,6 +263,7 @@ void HumanSkill::See(const scenes::MainSceneRefs& refs, bool playing, double now
   const float lead = static_cast<float>(now - seen->time);
   const float span = static_cast<float>(seen->time - before->time);
   for (const SeenObstacle& o : seen->obstacles) {
+    if (!Attended(o.key)) continue;
     // A piece has to be watched for a moment before its motion can be judged.
     const SeenObstacle* b = Find(before->obstacles, o.key);
     if (!b) continue;
@@ -115,6 +277,12 @@ void HumanSkill::See(const scenes::MainSceneRefs& refs, bool playing, double now
       engine::Vec2 fall = (judged.velocity - was) / gap;
       if (fall.Length() > kMaxJudgedFall) fall = fall.Normalized() * kMaxJudgedFall;
       judged.acceleration = fall;
+    }
+    if (const Misjudged* m = MisjudgementOf(o.key)) {
+      // The motion as this player misjudges it: the error in where the piece
+      // goes grows with its speed and with how far ahead it is foreseen.
+      judged.velocity = engine::Rotate(judged.velocity, m->turnDegrees) * m->speedFactor;
+      judged.acceleration = engine::Rotate(judged.acceleration, m->turnDegrees) * m->speedFactor;
     }
     // Carried forward over the reaction time along the judged motion.
     judged.position = judged.PositionAt(lead);
@@ -138,8 +306,54 @@ engine::Vec2 HumanSkill::FingerStep(engine::Vec2 from, engine::Vec2 to, float dt
   return step.Length() > reach ? from + step.Normalized() * reach : to;
 }
 
+engine::Vec2 HumanSkill::FingerMove(engine::Vec2 from, engine::Vec2 to, float dt,
+                                    float screenHeight, double now) {
+  const float accel = options_.fingerScreensPerSecondSquared * screenHeight;
+  if (accel <= 0 || dt <= 0) return FingerStep(from, to, dt, screenHeight);
+  // Settling where it arrived: the corrective end of a move goes slowly.
+  const float top = options_.fingerScreensPerSecond * screenHeight *
+                    (now < restUntil_ ? kSettlingSpeedFraction : 1.0f);
+  const engine::Vec2 gap = to - from;
+  const float distance = gap.Length();
+  if (distance < kArrived && fingerVelocity_.Length() < accel * dt) {
+    fingerVelocity_ = {};
+    if (resting_) {
+      resting_ = false;
+      restUntil_ = now + options_.settleSeconds;
+    }
+    return to;
+  }
+  // The speed that still lets it stop at `to`, toward it; the velocity turns
+  // toward that no faster than the acceleration allows.
+  const float stoppable = std::sqrt(2.0f * accel * distance);
+  const engine::Vec2 wanted = gap.Normalized() * std::min(top, stoppable);
+  engine::Vec2 change = wanted - fingerVelocity_;
+  const float most = accel * dt;
+  if (change.Length() > most) change = change.Normalized() * most;
+  fingerVelocity_ = fingerVelocity_ + change;
+  engine::Vec2 next = from + fingerVelocity_ * dt;
+  if (distance > kSettlingMove) resting_ = true;
+  // Past the point along the way: it has arrived, and rests there after a
+  // long move.
+  if (engine::Dot(next - from, gap) > distance * distance) {
+    next = to;
+    fingerVelocity_ = {};
+    if (resting_) {
+      resting_ = false;
+      restUntil_ = now + options_.settleSeconds;
+    }
+  }
+  return next;
+}
+
 void HumanSkill::Lifted(double now) {
   pressAllowedAt_ = now + options_.regripSeconds;
+  fingerVelocity_ = {};
+  resting_ = false;
+  restUntil_ = 0;
+  if (options_.liftEverySeconds > 0) {
+    nextRegripAt_ = now + options_.liftEverySeconds * (0.5 + random_.Value());
+  }
 }
 
 }  // namespace app

@@ -33,11 +33,12 @@ engine::Vec2 ClampToBox(engine::Vec2 p, engine::Vec2 box) {
 
 }  // namespace
 
-float ShieldPolicy::TimeToDanger(const WorldView& view, const SeenObstacle& o, float margin) {
+float ShieldPolicy::TimeToDanger(const WorldView& view, const SeenObstacle& o, float margin,
+                                 float horizon) {
   const float danger = view.rocketRadius + o.radius + margin;
   // Already below the rocket and going down: it is past.
   if (o.position.y < view.rocket.y - danger && o.velocity.y <= 0) return -1.0f;
-  for (float t = 0; t <= kHorizon; t += kStep) {
+  for (float t = 0; t <= horizon; t += kStep) {
     if (engine::Distance(o.PositionAt(t), view.rocket) < danger) return t;
   }
   return -1.0f;
@@ -56,7 +57,7 @@ engine::Vec2 ShieldPolicy::Decide(const WorldView& view, engine::Vec2 box) {
   float soonest = std::numeric_limits<float>::max();
   for (const SeenObstacle& o : view.obstacles) {
     // A wide margin: knocks between obstacles bend paths that would miss.
-    const float t = TimeToDanger(view, o, kWideMargin);
+    const float t = TimeToDanger(view, o, kWideMargin, horizon_);
     if (t < 0) continue;
     // Finish a swat that is under way before turning to another one.
     const float rank = o.key == strikeKey_ && strikeFrames_ > 0 ? -1.0f : t;
@@ -68,7 +69,7 @@ engine::Vec2 ShieldPolicy::Decide(const WorldView& view, engine::Vec2 box) {
 
   if (threat) {
     threatKey_ = threat->key;
-    const float hit = TimeToDanger(view, *threat, kDangerMargin);
+    const float hit = TimeToDanger(view, *threat, kDangerMargin, horizon_);
     const bool late =
         threat->position.y < view.rocket.y + kBlockBelowHeight || (hit >= 0 && hit < kBlockWithin);
     target = late ? Block(view, *threat) : Intercept(view, *threat);

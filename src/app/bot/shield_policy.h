@@ -33,7 +33,10 @@ class ShieldPolicy {
   /// Seconds until `o` comes within the danger zone of the rocket, or a
   /// negative number when it does not within the horizon.
   static float TimeToDanger(const WorldView& view, const SeenObstacle& o,
-                            float margin = kDangerMargin);
+                            float margin = kDangerMargin, float horizon = kHorizon);
+
+  /// How far ahead this player foresees threats (kHorizon unless set).
+  void SetHorizon(float seconds) { horizon_ = seconds; }
 
   /// The obstacle being dealt with (0: none), for tests.
   uint64_t threatKey() const { return threatKey_; }
@@ -43,6 +46,7 @@ class ShieldPolicy {
   engine::Vec2 Block(const WorldView& view, const SeenObstacle& o);
   bool RubyTarget(const WorldView& view, engine::Vec2& target) const;
 
+  float horizon_ = kHorizon;
   uint64_t threatKey_ = 0;
   uint64_t strikeKey_ = 0;
   int strikeFrames_ = 0;

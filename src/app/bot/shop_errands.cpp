@@ -82,6 +82,22 @@ ShopErrands::Errand ShopErrands::Choose() const {
   return Errand::kNone;
 }
 
+bool ShopErrands::WantsToShop() const {
+  return Choose() == Errand::kBuy;
+}
+
+ShopStep ShopErrands::EndRun(const scenes::MainSceneRefs& refs, engine::GameObject* dialogMenu) {
+  if (dialogMenu && dialogMenu->activeInHierarchy()) {
+    ++runsEnded_;
+    engine::Log::Info("Bot ends the run to buy character {}", NextToBuy());
+    ShopStep s;
+    s.kind = ShopStep::Kind::kTap;
+    s.target = dialogMenu;
+    return s;
+  }
+  return Tap(refs.classicMenuButton);
+}
+
 ShopStep ShopErrands::Next(const scenes::MainSceneRefs& refs) {
   const State state = MainController::gameState;
   if (state != State::START && state != State::SHOP) return {};

@@ -3,7 +3,9 @@
 // controls a player uses: when the balance covers the next character it opens
 // the shop, pages to it, buys it and selects it; given a wallet account, it
 // signs in once (typing the e-mail, Tab, the password, Enter) and exchanges 50
-// for stars once, tapping the PIN on the keypad.
+// for stars once, tapping the PIN on the keypad. A run that earns the next
+// character's price is ended the way a player ends one to go shopping: the
+// pause menu's button, then MENU, which goes home.
 #include <string>
 
 namespace engine {
@@ -47,6 +49,16 @@ class ShopErrands {
   /// bot has nothing to do there now (it then plays on).
   ShopStep Next(const scenes::MainSceneRefs& refs);
 
+  /// Whether the balance covers the next character, so a run under way is
+  /// worth ending to go and buy it.
+  bool WantsToShop() const;
+  /// The next step of ending the run under way to go home: the pause menu's
+  /// button, then the pause dialog's MENU (`dialogMenu`, nullptr while the
+  /// dialog is not up). kNone when neither shows.
+  ShopStep EndRun(const scenes::MainSceneRefs& refs, engine::GameObject* dialogMenu);
+  /// Runs ended to go shopping, for tests and the log.
+  int runsEndedToShop() const { return runsEnded_; }
+
   int charactersBought() const { return bought_; }
   bool exchangeTried() const { return exchangeDone_; }
 
@@ -61,6 +73,7 @@ class ShopErrands {
   Errand errand_ = Errand::kNone;
   int target_ = 0;
   int bought_ = 0;
+  int runsEnded_ = 0;
   bool exchangeDone_ = false;
   // Sign-in typing progress, and how long a wallet answer has been awaited.
   int typed_ = 0;

@@ -51,9 +51,12 @@ void RunReport::OnFrame(double costSeconds) {
       ++runsStarted_;
       runIsClassic_ = MainController::IsClassicMode();
       runStartGameSeconds_ = 0;
+      frozenSeconds_ = 0;
     }
     // Game time spent playing: the break sequence and the offer do not count.
     runStartGameSeconds_ += engine_.time.deltaTime;
+    frozenSeconds_ =
+        engine_.time.timeScale == 0.0f ? frozenSeconds_ + engine_.time.unscaledDeltaTime : 0.0;
   } else if (inRun_ && EndsRun(now)) {
     RunEnded(now);
   }
@@ -74,7 +77,16 @@ void RunReport::RunEnded(State endedIn) {
   inRun_ = false;
   ++runsEnded_;
   if (endedIn == State::COMPLETED) ++challengesCompleted_;
+  if (frozenSeconds_ >= kRefuseFrozenSeconds) {
+    ++runsRefusedFrozen_;
+    return;
+  }
   if (runIsClassic_) classicSurvival_.push_back(runStartGameSeconds_);
+}
+
+int RunReport::runsRefusedFrozen() const {
+  const bool frozenNow = inRun_ && frozenSeconds_ >= kRefuseFrozenSeconds;
+  return runsRefusedFrozen_ + (frozenNow ? 1 : 0);
 }
 
 std::string RunReport::ToJson() const {
@@ -91,7 +103,10 @@ std::string RunReport::ToJson() const {
   j["challenge_level"] = Vantorel::Utils::GetChallengeLevel();
   j["classic_survival_seconds"] = classicSurvival_;
   // A Classic run still going when the program ends, as far as it got.
-  j["classic_run_in_progress_seconds"] = inRun_ && runIsClassic_ ? runStartGameSeconds_ : 0.0;
+  const bool frozenNow = inRun_ && frozenSeconds_ >= kRefuseFrozenSeconds;
+  j["classic_run_in_progress_seconds"] =
+      inRun_ && runIsClassic_ && !frozenNow ? runStartGameSeconds_ : 0.0;
+  j["runs_refused_frozen"] = runsRefusedFrozen();
   j["player_type"] = CUtils::GetPlayerType();
   int owned = 0;
   for (int type = 0; type < static_cast<int>(ShopFrame::PRICES.size()); ++type) {

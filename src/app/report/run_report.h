@@ -8,6 +8,10 @@
 // they gave, and the median and 99th-percentile real cost of a frame (kept
 // in a histogram of fixed size, however long the program runs).
 //
+// A run that stands frozen (the time scale at 0, as a tap on the pause button
+// leaves it) for kRefuseFrozenSeconds and ends so, or is still so when the
+// program ends, is refused: its time is not survival, it is only counted.
+//
 // main times each Engine::RunFrame with the engine's frame clock and passes
 // the cost to OnFrame after the frame; Write at the end.
 #include <string>
@@ -44,6 +48,10 @@ class RunReport {
   int runsStarted() const { return runsStarted_; }
   int runsEnded() const { return runsEnded_; }
   int challengesCompleted() const { return challengesCompleted_; }
+  /// Runs refused because they stood frozen to their end.
+  int runsRefusedFrozen() const;
+  /// Real seconds a run may stand frozen at its end and still count.
+  static constexpr double kRefuseFrozenSeconds = 5.0;
   const std::vector<double>& classicSurvivalSeconds() const { return classicSurvival_; }
 
   /// The report as JSON text; reads the stored best score and challenge
@@ -67,6 +75,9 @@ class RunReport {
   bool inRun_ = false;
   bool runIsClassic_ = false;
   double runStartGameSeconds_ = 0;
+  /// Real seconds the run has stood frozen since it last moved.
+  double frozenSeconds_ = 0;
+  int runsRefusedFrozen_ = 0;
   double lastFrameEnd_ = -1;
   std::vector<double> classicSurvival_;
   FrameCostHistogram frameCosts_;

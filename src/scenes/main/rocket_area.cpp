@@ -3,11 +3,12 @@
 // character in its porthole and the flame; the rope from its nose to the
 // shield; the loose character left when it breaks.
 #include <string>
+#include <vector>
 
 #include "engine/engine.h"
 #include "engine/game_object.h"
-#include "engine/physics/circle_collider_2d.h"
 #include "engine/physics/hinge_joint_2d.h"
+#include "engine/physics/polygon_collider_2d.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/physics/rope.h"
 #include "engine/render/animation/animator.h"
@@ -31,7 +32,58 @@ constexpr engine::Vec2 kRocketPosition{0.0f, -4.4f};
 /// picture's centre.
 constexpr float kRocketScale = 0.9f;
 constexpr float kPortholeOffset = 0.09f;
-constexpr float kRocketRadius = 0.55f;
+/// The rocket's outline as its picture draws it, in its own units: the
+/// hull's nose cone and body, the fins and the nozzle, given in the picture's
+/// pixels (200 x 340, 100 a unit at kRocketScale, centred kPortholeOffset
+/// below the rocket's origin). A hit counts when the pictures touch: the
+/// circle round the porthole the rocket had reached only half-way up the nose.
+const std::vector<std::vector<engine::Vec2>>& RocketOutline() {
+  static const std::vector<std::vector<engine::Vec2>> parts = [] {
+    const std::vector<std::vector<engine::Vec2>> pixels = {
+        // The hull in four bands, nose cone first, each as many corners as
+        // a collider takes.
+        {{100, 14},
+         {114.6f, 20},
+         {123.5f, 30},
+         {129.6f, 40},
+         {70.4f, 40},
+         {76.5f, 30},
+         {85.4f, 20}},
+        {{129.6f, 40},
+         {138.2f, 60},
+         {146.8f, 90},
+         {151.6f, 115},
+         {48.4f, 115},
+         {53.2f, 90},
+         {61.8f, 60},
+         {70.4f, 40}},
+        {{151.6f, 115},
+         {154.9f, 140},
+         {157.2f, 170},
+         {158, 200},
+         {42, 200},
+         {42.8f, 170},
+         {45.1f, 140},
+         {48.4f, 115}},
+        {{158, 200}, {144.8f, 294}, {55.2f, 294}, {42, 200}},
+        // Fins (their outer corners rounded) and nozzle.
+        {{146, 196}, {189, 273}, {185, 314}, {150, 292}},
+        {{54, 196}, {50, 292}, {15, 314}, {11, 273}},
+        {{74, 284}, {126, 284}, {136, 322}, {64, 322}},
+    };
+    constexpr float kUnitsPerPixel = kRocketScale / 100.0f;
+    std::vector<std::vector<engine::Vec2>> out;
+    for (const auto& part : pixels) {
+      std::vector<engine::Vec2>& units = out.emplace_back();
+      for (engine::Vec2 p : part) {
+        units.push_back(
+            {(p.x - 100.0f) * kUnitsPerPixel, (170.0f - p.y) * kUnitsPerPixel - kPortholeOffset});
+      }
+    }
+    return out;
+  }();
+  return parts;
+}
 constexpr float kRocketMass = 50.0f;
 /// The character pictures as the rocket and the loose icon show them.
 constexpr float kCharacterDiameter = 1.2f;
@@ -116,7 +168,9 @@ void BuildRocket(Build& b) {
   body->SetFixedRotation(true);
   // Heavy, so the obstacles that hit it barely move it against its pin.
   body->SetMass(kRocketMass);
-  rocket->AddComponent<engine::CircleCollider2D>()->SetRadius(kRocketRadius);
+  for (const std::vector<engine::Vec2>& part : RocketOutline()) {
+    rocket->AddComponent<engine::PolygonCollider2D>()->SetPoints(part);
+  }
   // Pinned to its own place in the world, whatever has pushed it meanwhile.
   auto* pin = rocket->AddComponent<engine::HingeJoint2D>();
   pin->SetAutoConfigureConnectedAnchor(false);
