@@ -120,8 +120,9 @@ class AdSceneTest : public ::testing::Test {
       wall.Advance(engine::kHeadlessFrameSeconds);
       if (services_->http().activeCount() > 0) services_->http().WaitForActivity(2);
       // A picture being decoded beside the frames is given the time it
-      // takes, as frames at their real pace would.
-      for (int ms = 0; ms < 5000 && waitForDecodes && PictureDecoding(); ++ms) {
+      // takes, as frames at their real pace would (the largest one takes
+      // seconds in the sanitizer build on a busy machine).
+      for (int ms = 0; ms < 20000 && waitForDecodes && PictureDecoding(); ++ms) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
       }
     }
