@@ -23,6 +23,16 @@
 
 namespace bench {
 
+/// In a forked child, before exec: its output goes nowhere (only calls that
+/// are safe between fork and exec).
+inline void QuietChild() {
+  const int devNull = open("/dev/null", O_WRONLY);
+  if (devNull >= 0) {
+    dup2(devNull, STDOUT_FILENO);
+    dup2(devNull, STDERR_FILENO);
+  }
+}
+
 struct PresentedRun {
   bool ok = false;
   double frameMedianMs = 0;
@@ -48,11 +58,7 @@ class Display {
       std::fflush(nullptr);
       const pid_t child = fork();
       if (child == 0) {
-        const int devNull = open("/dev/null", O_WRONLY);
-        if (devNull >= 0) {
-          dup2(devNull, STDOUT_FILENO);
-          dup2(devNull, STDERR_FILENO);
-        }
+        QuietChild();
         execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
                static_cast<char*>(nullptr));
         _exit(127);
@@ -111,11 +117,7 @@ inline PresentedRun RunPresented(const std::filesystem::path& game, const std::s
   const auto start = std::chrono::steady_clock::now();
   const pid_t child = fork();
   if (child == 0) {
-    const int devNull = open("/dev/null", O_WRONLY);
-    if (devNull >= 0) {
-      dup2(devNull, STDOUT_FILENO);
-      dup2(devNull, STDERR_FILENO);
-    }
+    QuietChild();
     setenv("DISPLAY", display.c_str(), 1);
     unsetenv("SDL_VIDEODRIVER");
     setenv("SDL_AUDIODRIVER", "dummy", 1);

@@ -175,24 +175,6 @@ class HostileTextScreensTest : protected HostileHost, public MainSceneTest {
   std::mutex logMutex_;
   size_t longestLogLine_ = 0;
   size_t rawLogBytes_ = 0;
-
-  template <typename Pred>
-  bool RunNetwork(Pred done, int maxFrames = 900) {
-    for (int i = 0; i < maxFrames; ++i) {
-      if (done()) return true;
-      Frames(1);
-      services_->http().WaitForActivity(5);
-    }
-    return done();
-  }
-  void OpenStarStore() {
-    LoadMain();
-    Frames(70);
-    RunNetwork([] { return false; }, 30);
-    Tap(refs().shop.openButton);
-    Tap(refs().shop.starsTab);
-    ASSERT_TRUE(refs().shop.starsPanel->activeInHierarchy());
-  }
   void Type(const std::string& text) {
     input().InjectText(text);
     Frames(1);

@@ -19,9 +19,11 @@
 #include "engine/rect_transform.h"
 #include "engine/render/button.h"
 #include "engine/render/renderer.h"
+#include "engine/render/toggle.h"
 #include "engine/scene.h"
 #include "game/main_controller.h"
 #include "game/vantorel_utils.h"
+#include "platform/http/http_client.h"
 #include "platform/test_support.h"
 #include "scenes/main/main_scene_refs.h"
 #include "scenes/scene_registry.h"
@@ -82,6 +84,27 @@ class MainSceneTest : public ::testing::Test {
   bool RunUntil(Pred done, int maxFrames) {
     for (int i = 0; i < maxFrames && !done(); ++i) Frames(1);
     return done();
+  }
+
+  /// Frames, waiting on the HTTP client between them, until `done` holds.
+  template <typename Pred>
+  bool RunNetwork(Pred done, int maxFrames = 900) {
+    for (int i = 0; i < maxFrames; ++i) {
+      if (done()) return true;
+      Frames(1);
+      services_->http().WaitForActivity(5);
+    }
+    return done();
+  }
+  /// Main (unless already loaded), home, then the shop's star tab, with the
+  /// connection checked.
+  void OpenStarStore(bool load = true) {
+    if (load) LoadMain();
+    Frames(70);  // the splash overlay has gone and the probe has answered
+    RunNetwork([] { return false; }, 30);
+    Tap(refs().shop.openButton);
+    Tap(refs().shop.starsTab);
+    ASSERT_TRUE(refs().shop.starsPanel->activeInHierarchy());
   }
 
   engine::InputSystem& input() const { return services_->input(); }

@@ -87,26 +87,6 @@ class WalletScreensTest : protected LocalWalletService, public MainSceneTest {
                       }}) {}
 
   const scenes::WalletSceneRefs& w() const { return refs().wallet; }
-
-  /// Home, then the shop's star tab, with the connection checked.
-  void OpenStarStore() {
-    LoadMain();
-    Frames(70);  // the splash has gone and the probe has answered
-    RunNetwork([] { return false; }, 30);
-    Tap(refs().shop.openButton);
-    Tap(refs().shop.starsTab);
-    ASSERT_TRUE(refs().shop.starsPanel->activeInHierarchy());
-  }
-  /// Frames, waiting on the HTTP client between them, until `done` holds.
-  template <typename Pred>
-  bool RunNetwork(Pred done, int maxFrames = 900) {
-    for (int i = 0; i < maxFrames; ++i) {
-      if (done()) return true;
-      Frames(1);
-      services_->http().WaitForActivity(5);
-    }
-    return done();
-  }
   void Type(const std::string& text) {
     input().InjectText(text);
     Frames(1);

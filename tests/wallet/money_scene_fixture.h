@@ -132,25 +132,6 @@ class MoneySceneTest : protected LocalWallet, public scenes_test::MainSceneTest 
     ASSERT_TRUE(services_->credentials().Set(
         {{"access_token", IssueToken()}, {"expiration_date", "2999-01-01T00:00:00"}}));
   }
-  /// Main, home, then the shop's star tab, with the connection checked.
-  void OpenStarStore(bool load = true) {
-    if (load) LoadMain();
-    Frames(70);  // the splash overlay has gone and the probe has answered
-    RunNetwork([] { return false; }, 30);
-    Tap(refs().shop.openButton);
-    Tap(refs().shop.starsTab);
-    ASSERT_TRUE(refs().shop.starsPanel->activeInHierarchy());
-  }
-  /// Frames, waiting on the HTTP client between them, until `done` holds.
-  template <typename Pred>
-  bool RunNetwork(Pred done, int maxFrames = 900) {
-    for (int i = 0; i < maxFrames; ++i) {
-      if (done()) return true;
-      Frames(1);
-      services_->http().WaitForActivity(5);
-    }
-    return done();
-  }
   /// Runs frames until the service holds a request at the gate.
   bool UntilHeld(int count = 1) {
     return RunNetwork([&] { return gate.held() >= count; });
