@@ -96,6 +96,7 @@ void BuildChallengeHud(Build& b) {
   challenge->pause = pause.group;
   b.refs.challengePause = pause.toggle;
   b.refs.challengeMenuButton = pause.menu;
+  BuildPausedCue(b, screens, pause.toggle);
 
   // The hint while the level waits: just above the rocket, clear of the shield.
   engine::GameObject* guide = b.ui.Element(screens, "ChallengeGuide", {0, 40}, {820, 230});

@@ -15,6 +15,7 @@
 #include "platform/connectivity/connectivity.h"
 #include "platform/game_services/game_services_client.h"
 #include "player/protection.h"
+#include "scenes/main/home_top_row.h"
 #include "scenes/main/hud_labels.h"
 #include "scenes/main/main_build.h"
 #include "scenes/services.h"
@@ -79,6 +80,7 @@ void BuildHomeFrame(Build& b) {
   b.refs.playChallengeButton = challenge;
 
   engine::GameObject* top = b.ui.Anchored(frame, "Top", {0.5f, 1.0f}, {0, -40}, {1080, 300});
+  frame->AddComponent<HomeTopRow>()->row = top;
   RoundSwitch<ButtonSoundToggle>(b, top, "Sound", "ui/icon/sound_on", "ui/icon/sound_off",
                                  {-430, 60});
   RoundSwitch<ButtonMusicToggle>(b, top, "Music", "ui/icon/music_on", "ui/icon/music_off",
