@@ -100,9 +100,10 @@ void BuildHomeFrame(Build& b) {
   ui::OnClick(leaderboard, [mc, gameServices, connectivity] {
     Sound::PlayDefaultClick();
     if (!gameServices->IsAuthenticated() && Toast::instance) {
-      Toast::instance->ShowMessage(connectivity->IsReachable() ? LeaderboardScreen::kSigningInText
-                                                               : LeaderboardScreen::kOfflineText,
-                                   2.0f);
+      Toast::instance->ShowMessage(
+          LeaderboardScreen::SignedOutLine(connectivity->IsReachable(),
+                                           gameServices->lastSignInUnreachable()),
+          2.0f);
     }
     mc->ShowLeaderboard();
   });
