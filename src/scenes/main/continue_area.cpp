@@ -134,6 +134,15 @@ void BuildHouseBanner(Build& b) {
   banner->_rewardedImage = picture->AddComponent<engine::Image>();
   banner->_rewardedImage->preserveAspect = true;
   banner->_rewardedButton = picture->AddComponent<engine::Button>();
+  // The picture has no words of its own: say what it offers and what a tap
+  // does. Only labels, so a tap on them still reaches the picture.
+  engine::GameObject* words =
+      b.ui.Anchored(banner->_rewarded, "Words", {0.5f, 0.0f}, {0, 120}, {980, 330});
+  b.ui.Picture(words, "ui/toast")->raycastTarget = false;
+  b.ui.Label(words, "Offer", {0, 70}, {900, 150},
+             "Get stars for your rocket with the Tallyvo wallet app", 54, TextAnchor::kMiddleCenter,
+             ui::kTextGold);
+  b.ui.Label(words, "Tap", {0, -95}, {900, 80}, "Tap the picture to open its store page", 42);
   banner->_RewardedCloseButton =
       b.ui.IconButton(banner->_rewarded, "Close", "red", "close", {440, 820}, 140);
   b.refs.bannerCloseButton = banner->_RewardedCloseButton;
