@@ -73,7 +73,7 @@ std::vector<SpriteRecipe> Recipes() {
       2.0f);
   Add(
       out, "ui/continue/challenge",
-      [=] { return MakePanel(480, 620, Hex(0xFF7A4A), Hex(0xB8324A)); }, 2.0f);
+      [=] { return MakePanel(480, 620, Hex(0xA8344E), Hex(0x55173C)); }, 2.0f);
   Add(out, "ui/toast", [=] { return MakeToast(); });
   Add(out, "ui/progress/back", [=] { return MakeProgressBack(); });
   Add(out, "ui/progress/fill", [=] { return MakeProgressFill(); });

@@ -10,9 +10,13 @@
 
 namespace {
 
-// The player's own row stands out in gold; the others sit on a soft plate.
-const engine::Color kOwnRow = engine::Color::Hex(0xffd34d, 0.9f);
+// The player's own row stands out in gold with dark ink on it; the others
+// sit on a soft plate with a gold rank and white name and score.
+const engine::Color kOwnRow = engine::Color::Hex(0xffd34d, 0.95f);
+const engine::Color kOwnInk = engine::Color::Hex(0x2a2f5a);
 const engine::Color kOtherRow = engine::Color::Hex(0x16205a, 0.55f);
+const engine::Color kOtherRank = engine::Color::Hex(0xffd34d);
+const engine::Color kOtherInk = engine::Color::Hex(0xffffff);
 
 void SetActive(engine::GameObject* object, bool active) {
   if (object) object->SetActive(active);
@@ -40,8 +44,30 @@ void LeaderboardScreen::Close() {
   SetActive(frame, false);
 }
 
+const char* LeaderboardScreen::SignedOutLine(bool deviceOnline, bool serviceUnreachable) {
+  if (!deviceOnline) return kOfflineText;
+  return serviceUnreachable ? kUnreachableText : kSigningInText;
+}
+
 void LeaderboardScreen::Retry() {
-  Load();
+  const bool online = !hasNetwork || hasNetwork();
+  if (!gameServices || !online || gameServices->IsAuthenticated()) return Load();
+  // Loading would only be answered "signed out": sign in again first.
+  const int asked = ++*generation_;
+  ShowStatus(State::kLoading, kSigningInAgainText);
+  std::weak_ptr<int> generation = generation_;
+  gameServices->Authenticate([this, generation, asked](bool ok) {
+    auto current = generation.lock();
+    if (!current || *current != asked) return;  // closed or superseded
+    if (ok) return Load();
+    if (gameServices->lastSignInUnreachable()) return ShowNoAnswer();
+    ShowStatus(State::kSignedOut, kSignedOutText);
+  });
+}
+
+void LeaderboardScreen::ShowNoAnswer() {
+  if (hasNetwork && !hasNetwork()) return ShowStatus(State::kOffline, kOfflineText);
+  ShowStatus(State::kUnreachable, kUnreachableText);
 }
 
 void LeaderboardScreen::ShowStatus(State state, const char* text) {
@@ -52,8 +78,8 @@ void LeaderboardScreen::ShowStatus(State state, const char* text) {
     status->text = text;
     status->gameObject().SetActive(true);
   }
-  const bool canRetry =
-      state == State::kOffline || state == State::kFailed || state == State::kSignedOut;
+  const bool canRetry = state == State::kOffline || state == State::kUnreachable ||
+                        state == State::kFailed || state == State::kSignedOut;
   if (retryButton) retryButton->gameObject().SetActive(canRetry);
 }
 
@@ -81,7 +107,7 @@ void LeaderboardScreen::Fill(const platform::LeaderboardPage& page) {
   using Status = platform::LeaderboardPage::Status;
   switch (page.status) {
     case Status::kOffline:
-      return ShowStatus(State::kOffline, kOfflineText);
+      return ShowNoAnswer();
     case Status::kFailed:
       return ShowStatus(State::kFailed, kFailedText);
     case Status::kSignedOut:
@@ -101,13 +127,20 @@ void LeaderboardScreen::Fill(const platform::LeaderboardPage& page) {
     if (!used) continue;
     const platform::LeaderboardEntry& e = page.entries[i];
     ownShown |= e.self;
-    if (row.rank) row.rank->text = "#" + std::to_string(e.rank);
+    if (row.rank) {
+      row.rank->text = "#" + std::to_string(e.rank);
+      row.rank->color = e.self ? kOwnInk : kOtherRank;
+    }
     if (row.name) {
       // Names come from other players: plain text on one line, cut to the row.
       row.name->wrap = false;
       row.name->SetOutsideText(e.self ? e.name + " (you)" : e.name);
+      row.name->color = e.self ? kOwnInk : kOtherInk;
     }
-    if (row.score) row.score->text = std::to_string(e.score);
+    if (row.score) {
+      row.score->text = std::to_string(e.score);
+      row.score->color = e.self ? kOwnInk : kOtherInk;
+    }
     if (row.plate) row.plate->color = e.self ? kOwnRow : kOtherRow;
   }
   if (ownPlace) {

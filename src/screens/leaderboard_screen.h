@@ -36,8 +36,22 @@ class LeaderboardScreen : public engine::Behaviour {
       "Signing in to the leaderboard... tap again in a moment.";
   static constexpr const char* kSignedOutText =
       "You are not signed in to the leaderboard. Please try again in a moment.";
+  /// The device has a network, but the leaderboard's service does not answer.
+  static constexpr const char* kUnreachableText =
+      "The leaderboard service cannot be reached right now. Please try again later.";
+  /// On the screen while Retry signs in again (the service ended the session).
+  static constexpr const char* kSigningInAgainText = "Signing in to the leaderboard...";
 
-  enum class State { kClosed, kLoading, kShown, kEmpty, kOffline, kFailed, kSignedOut };
+  enum class State {
+    kClosed,
+    kLoading,
+    kShown,
+    kEmpty,
+    kOffline,
+    kUnreachable,
+    kFailed,
+    kSignedOut
+  };
 
   struct Row {
     engine::GameObject* root = nullptr;
@@ -67,8 +81,12 @@ class LeaderboardScreen : public engine::Behaviour {
   /// Shows the screen and asks for the rows.
   void Open();
   void Close();
-  /// Asks again after a failure.
+  /// Asks again after a failure; signed out (the service ended the
+  /// session, or the sign-in failed), it signs in first.
   void Retry();
+  /// The line for a player who is not signed in: offline, the service
+  /// unreachable, or a sign-in under way.
+  static const char* SignedOutLine(bool deviceOnline, bool serviceUnreachable);
 
   State state() const { return state_; }
 
@@ -76,6 +94,8 @@ class LeaderboardScreen : public engine::Behaviour {
   void Load();
   void Fill(const platform::LeaderboardPage& page);
   void ShowStatus(State state, const char* text);
+  /// Offline when the device has no network, else the service unreachable.
+  void ShowNoAnswer();
 
   State state_ = State::kClosed;
   /// Ties a reply to the request it answers: replies to an older request, or

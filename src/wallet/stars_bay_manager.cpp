@@ -1,6 +1,9 @@
 #include "wallet/stars_bay_manager.h"
 
+#include <string>
+
 #include "engine/log.h"
+#include "framework/toast/toast.h"
 #include "wallet/tallyvo_shop_controller.h"
 
 int StarsBayManager::starsCreditedTotal = 0;
@@ -25,4 +28,11 @@ void StarsBayManager::AddStarsFromExchange(int count) {
   // with the exchange's note cleared in one transaction, whether or not this
   // scene still lives when the answer comes.
   engine::Log::Debug("Bougth: {}", count);
+  // The balance moves on its own; say what came in and why.
+  const int stars = StarsFor(count);
+  if (stars > 0 && Toast::instance) {
+    Toast::instance->ShowMessage("+" + std::to_string(stars) + " stars added for " +
+                                     std::to_string(count) + " of your wallet money",
+                                 kCreditedToastSeconds);
+  }
 }

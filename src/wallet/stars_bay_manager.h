@@ -10,6 +10,8 @@ class StarsBayManager : public engine::Behaviour {
   /// The stars an exchange of `amount` buys.
   static int StarsFor(int amount);
 
+  static constexpr float kCreditedToastSeconds = 3.0f;
+
   /// Stars credited by exchanges since the program started (by the desk).
   static int starsCreditedTotal;
 

@@ -89,6 +89,40 @@ TEST_F(ContinueRoad, OnlyTheBannerReadyShowsItAndItsCloseAfterFiveSecondsContinu
   EXPECT_EQ(AdvertCounts::Get().continuesGranted, 1);
 }
 
+// The house banner's picture has no words: the banner says what it offers
+// and what a tap does, and a tap on those words still reaches the picture.
+TEST_F(ContinueRoad, TheBannerSaysWhatItOffersAndATapOnItsWordsReachesThePicture) {
+  StartGame(Fills(false, false));
+  SettleStartUp(false, false, false);
+  StartClassic();
+  Hit();
+  ASSERT_TRUE(RunUntil([this] { return BannerLoaded(); }, 300));
+  Tap(refs().continueWatchButton);
+  engine::GameObject* words = nullptr;
+  for (engine::Transform* t : BannerCntr::Instance->_rewarded->transform().children()) {
+    if (t->gameObject().name() == "Words") words = &t->gameObject();
+  }
+  ASSERT_NE(words, nullptr);
+  ASSERT_TRUE(words->activeInHierarchy());
+  std::string said;
+  for (engine::Transform* t : words->transform().children()) {
+    if (auto* text = t->gameObject().GetComponent<engine::Text>()) said += text->text + " ";
+  }
+  EXPECT_NE(said.find("stars"), std::string::npos) << said;
+  EXPECT_NE(said.find("Tallyvo wallet app"), std::string::npos) << said;
+  EXPECT_NE(said.find("store page"), std::string::npos) << said;
+
+  int clicks = 0;
+  refs().bannerPictureButton->onClick.AddListener([&clicks] { ++clicks; });
+  const engine::Vec2 at = services_->input().viewport().CanvasToScreen(
+      words->GetComponent<engine::RectTransform>()->WorldRect().center());
+  services_->input().InjectPointerDown(at);
+  Frames(1);
+  services_->input().InjectPointerUp(at);
+  Frames(1);
+  EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(ContinueRoad, APrimaryVideoClosedEarlyLeavesTheRestartState) {
   StartGame(Fills(true, false, 10.0));
   SettleStartUp(true, false, false);

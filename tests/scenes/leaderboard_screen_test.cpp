@@ -3,6 +3,7 @@
 #include "screens/leaderboard_screen.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "engine/render/image.h"
 #include "engine/render/text.h"
@@ -67,6 +68,13 @@ TEST_F(LeaderboardScreenTest, TheTopTwentyShowWithThePlayersOwnRowMarked) {
       EXPECT_EQ(row.rank->text, "#11");
       EXPECT_EQ(row.score->text, "905");
       EXPECT_GT(row.plate->color.r, 0.9f);  // the gold plate
+      // Dark ink on the gold: every label stands off its plate.
+      for (const engine::Text* t : {row.rank, row.name, row.score}) {
+        EXPECT_LT(t->color.r + t->color.g + t->color.b, 1.0f) << t->text;
+      }
+    } else {
+      EXPECT_LT(row.plate->color.r, 0.5f);
+      EXPECT_GT(row.name->color.r + row.name->color.g + row.name->color.b, 2.5f);
     }
   }
   EXPECT_EQ(shown, 20);
@@ -129,6 +137,72 @@ TEST_F(LeaderboardScreenTest, LoadingEmptyOfflineSignedOutAndFailedEachSayWhatIs
   Frames(60);
   EXPECT_EQ(screen().state(), ScreenState::kClosed);
   EXPECT_FALSE(screen().frame->activeInHierarchy());
+}
+
+// The service forgets every session (as when it ends them): the board says
+// the player is signed out, and Retry signs in again and shows the board.
+TEST_F(LeaderboardScreenTest, RetryAfterTheServiceEndedTheSessionSignsInAgain) {
+  auto& gs = server.gameServices();
+  gs.SubmitScore(kBoard, gs.RegisterPlayer().id, 420);
+  LoadSignedIn();
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(serverDir.File("services.db").c_str(), &db), SQLITE_OK);
+  sqlite3_busy_timeout(db, 2000);
+  EXPECT_EQ(sqlite3_exec(db, "DELETE FROM gs_sessions", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+
+  screen().Open();
+  WaitForAnswer();
+  ASSERT_EQ(screen().state(), ScreenState::kSignedOut);
+  ASSERT_FALSE(SignedIn());
+  ASSERT_TRUE(screen().retryButton->gameObject().activeInHierarchy());
+  Tap(screen().retryButton);
+  EXPECT_EQ(screen().status->text, LeaderboardScreen::kSigningInAgainText);
+  WaitForAnswer();
+  EXPECT_TRUE(SignedIn());
+  EXPECT_EQ(screen().state(), ScreenState::kShown);
+  EXPECT_EQ(screen().rows[0].score->text, "420");
+}
+
+// A device with a network whose leaderboard service does not answer (its
+// port is closed): the home button says the service is unreachable, not that
+// it is signing in, and the screen's Retry says the same.
+class UnreachableLeaderboardTest : public MainSceneTest {
+ protected:
+  static platform::DeploymentSettings Closed() {
+    platform::DeploymentSettings s;
+    s.gameServicesBaseUrl = "https://127.0.0.1:1";
+    s.connectivityProbeUrl = "https://127.0.0.1:1/ping";
+    s.httpConnectTimeoutSeconds = 2;
+    return s;
+  }
+  UnreachableLeaderboardTest() : MainSceneTest(Closed()) {}
+};
+
+TEST_F(UnreachableLeaderboardTest, TheHomeButtonAndRetrySayTheServiceCannotBeReached) {
+  LoadMain();
+  auto& gs = services_->gameServicesClient();
+  ASSERT_TRUE(RunUntil([&] { return gs.lastSignInUnreachable(); }, 600))
+      << "the start-up sign-in did not fail";
+  if (!services_->connectivity().IsReachable()) GTEST_SKIP() << "this machine has no network";
+  LeaderboardScreen& screen = *refs().leaderboardScreen;
+  refs().leaderboardButton->onClick.Invoke();  // the start-up splash may still cover it
+  Frames(1);
+  ASSERT_TRUE(Toast::instance && Toast::instance->isShowing);
+  EXPECT_EQ(Toast::instance->messageTransform->gameObject().GetComponent<engine::Text>()->text,
+            LeaderboardScreen::kUnreachableText);
+  EXPECT_FALSE(screen.frame->activeInHierarchy());
+
+  screen.Open();
+  screen.Retry();
+  ASSERT_TRUE(RunUntil([&] { return screen.state() != ScreenState::kLoading; }, 600));
+  EXPECT_EQ(screen.state(), ScreenState::kUnreachable);
+  EXPECT_EQ(screen.status->text, LeaderboardScreen::kUnreachableText);
+  EXPECT_TRUE(screen.retryButton->gameObject().activeInHierarchy());
+  // Without any network the same screen says the device is offline.
+  screen.hasNetwork = [] { return false; };
+  screen.Retry();
+  EXPECT_EQ(screen.state(), ScreenState::kOffline);
 }
 
 }  // namespace

@@ -98,6 +98,39 @@ TEST_F(ShopTest, BuyingThenSelectingACharacter) {
   EXPECT_EQ(CurrencyController::GetBalance(), 0);  // selecting costs nothing
 }
 
+// The caption stands beside the price star while there is one and in the
+// button's middle for SELECT and SELECTED; the star balance sits inside the
+// panel's frame whatever its width.
+TEST_F(ShopTest, TheBuyCaptionCentresWithoutItsStarAndTheBalanceStaysInThePanel) {
+  CPrefs::SetInt("coins", 1234567);
+  OpenShop();
+  auto centreX = [](const engine::Behaviour* b) {
+    return b->gameObject().GetComponent<engine::RectTransform>()->WorldRect().center().x;
+  };
+  const float button = centreX(shop().buyButton);
+  Frames(2);
+  ASSERT_EQ(ButtonText(), "SELECTED");
+  EXPECT_NEAR(centreX(shop().buyText), button, 1.0f);
+  GoToPage(1);
+  ASSERT_EQ(ButtonText(), "50");
+  EXPECT_GT(centreX(shop().buyText), button + 20.0f) << "beside the price star";
+  Tap(shop().buyButton);
+  Frames(2);
+  ASSERT_EQ(ButtonText(), "SELECT");
+  EXPECT_NEAR(centreX(shop().buyText), button, 1.0f);
+
+  // The panel's frame is 4 % of its width; the pill stays inside it.
+  const engine::GameObject* panel = &shop().homeButton->transform().parent()->gameObject();
+  const engine::Rect p = panel->GetComponent<engine::RectTransform>()->WorldRect();
+  const float frame = p.width * 0.04f;
+  for (const engine::Transform* t : panel->transform().children()) {
+    if (t->gameObject().name() != "Star") continue;
+    const engine::Rect pill = t->gameObject().GetComponent<engine::RectTransform>()->WorldRect();
+    EXPECT_LE(pill.x + pill.width, p.x + p.width - frame);
+    EXPECT_GE(pill.x, p.x + frame);
+  }
+}
+
 TEST_F(ShopTest, TooSmallABalanceOnlyShowsTheToast) {
   CPrefs::SetInt("coins", 74);
   OpenShop();

@@ -8,9 +8,11 @@
 #include <filesystem>
 
 #include "engine/audio/audio_device.h"
+#include "engine/rect_transform.h"
 #include "engine/render/image.h"
 #include "engine/render/text.h"
 #include "engine/render/toggle.h"
+#include "engine/transform.h"
 #include "framework/audio/music.h"
 #include "framework/dialogs/dialog_controller.h"
 #include "framework/dialogs/settings_dialog.h"
@@ -54,6 +56,35 @@ class SplashSceneTest : public MainSceneTest {
   /// What the desktop's opener answers: false where no program opens the file.
   bool openerWorks = true;
 };
+
+// The first phase's card stands on a framed panel midway between the title
+// and the store buttons it points to, with no tall empty gap left below it.
+TEST_F(SplashSceneTest, TheFirstPhaseCardSitsBetweenTheTitleAndTheStoreButtons) {
+  LoadSplash();
+  auto rectOf = [](const engine::GameObject& o) {
+    return o.GetComponent<engine::RectTransform>()->WorldRect();
+  };
+  const engine::GameObject* card = nullptr;
+  const engine::GameObject* title = nullptr;
+  for (engine::Transform* t : logo->bgSpriteText->transform().children()) {
+    if (t->gameObject().name() == "Card") card = &t->gameObject();
+    if (t->gameObject().name() == "Title") title = &t->gameObject();
+  }
+  ASSERT_TRUE(card && title);
+  EXPECT_NE(card->GetComponent<engine::Image>()->sprite, nullptr) << "a framed panel, not a box";
+  const engine::Rect c = rectOf(*card), top = rectOf(*title);
+  const engine::Rect stores = rectOf(logo->_appleButton->gameObject());
+  const float above = top.y - (c.y + c.height), below = c.y - (stores.y + stores.height);
+  EXPECT_GT(above, 0.0f);
+  EXPECT_GT(below, 0.0f);
+  EXPECT_NEAR(above, below, 60.0f) << "midway between them";
+  EXPECT_LT(below, 250.0f);
+  for (engine::Transform* t : card->transform().children()) {
+    const engine::Rect r = rectOf(t->gameObject());
+    EXPECT_GE(r.x, c.x + c.width * 0.05f) << t->gameObject().name();
+    EXPECT_LE(r.x + r.width, c.x + c.width * 0.95f) << t->gameObject().name();
+  }
+}
 
 TEST_F(SplashSceneTest, ThePanelThenTheLogoAndLinkThenTheGameSceneOnlyAfterSixSeconds) {
   LoadSplash();

@@ -147,6 +147,7 @@ TEST_F(WalletScreensTest, ASignedOutExchangeSignsInThenPaysOnceWithTheKeypad) {
   RunNetwork([this] { return !Shown(w().pin); }, 30);
   EXPECT_FALSE(Shown(w().pin));
   EXPECT_EQ(CurrencyController::GetBalance(), 10);
+  EXPECT_EQ(ToastText(), "+10 stars added for 50 of your wallet money");
   EXPECT_EQ(StoredCoinsOnDisk(), 10);
   EXPECT_EQ(WalletBalance(), 950);
   EXPECT_EQ(Purchases(), 1);
@@ -299,6 +300,10 @@ TEST_F(WalletScreensTest, TheSignInButtonSignsInWithoutOpeningThePin) {
   EXPECT_FALSE(Shown(w().pin));
   EXPECT_FALSE(w().signInHint->activeSelf());
   EXPECT_TRUE(w().api->CheckAccessToken());
+  // Shown again while signed in, the tab has no SIGN IN left to press.
+  Tap(refs().shop.charactersTab);
+  Tap(refs().shop.starsTab);
+  EXPECT_FALSE(w().signInButton->gameObject().activeInHierarchy());
 
   // The home frame's prompt is gone the next time home is shown.
   Tap(refs().shop.homeButton);
@@ -308,6 +313,10 @@ TEST_F(WalletScreensTest, TheSignInButtonSignsInWithoutOpeningThePin) {
   Tap(refs().shop.openButton);
   Tap(refs().shop.homeButton);
   EXPECT_TRUE(w().loginPrompt->activeInHierarchy());
+  // And so is the star store's SIGN IN.
+  Tap(refs().shop.openButton);
+  Tap(refs().shop.starsTab);
+  EXPECT_TRUE(w().signInButton->gameObject().activeInHierarchy());
 }
 
 TEST_F(WalletScreensTest, OnlyTheLatestSignInAnswerIsShown) {

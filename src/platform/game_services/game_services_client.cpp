@@ -170,7 +170,7 @@ void GameServicesClient::Register() {
     if (!playerId || !secret) {
       LogFailure(r, fmt::format("game services: registering the player failed: {}",
                                 r.ok() ? "unreadable reply" : r.error()));
-      return FinishSignIn(false);
+      return FinishSignIn(false, !r.reachedHost());
     }
     // Without the stored secret the player could never sign in again.
     if (!credentials_.Set({{kPlayerIdKey, *playerId}, {kSecretKey, *secret}})) {
@@ -198,15 +198,16 @@ void GameServicesClient::OpenSession(std::string playerId, std::string secret,
     if (!session) {
       LogFailure(r, fmt::format("game services: sign-in failed: {}",
                                 r.ok() ? "unreadable reply" : r.error()));
-      return FinishSignIn(false);
+      return FinishSignIn(false, !r.reachedHost());
     }
     session_ = std::move(*session);
     FinishSignIn(true);
   });
 }
 
-void GameServicesClient::FinishSignIn(bool ok) {
+void GameServicesClient::FinishSignIn(bool ok, bool unreachable) {
   Debug(ok ? "game services: signed in" : "game services: not signed in");
+  lastSignInUnreachable_ = !ok && unreachable;
   std::vector<Completion> waiters;
   waiters.swap(signInWaiters_);
   for (auto& w : waiters) {

@@ -92,6 +92,9 @@ class GameServicesClient final : public engine::EngineSystem {
   /// once with the outcome; a call while a sign-in is under way joins it.
   void Authenticate(Completion done);
   bool IsAuthenticated() const { return !session_.empty(); }
+  /// Whether the last sign-in that ended failed without reaching the
+  /// service at all (no answer from its host), as opposed to a refusal.
+  bool lastSignInUnreachable() const { return lastSignInUnreachable_; }
   /// Sends `score` to `leaderboardId` for the signed-in player; the service
   /// keeps the player's best. Fails at once (asynchronously) when signed out.
   void ReportScore(int64_t score, const std::string& leaderboardId, Completion done);
@@ -114,7 +117,8 @@ class GameServicesClient final : public engine::EngineSystem {
   bool Ready(const char* what);
   void Register();
   void OpenSession(std::string playerId, std::string secret, bool registerIfUnknown);
-  void FinishSignIn(bool ok);
+  /// `unreachable`: the failure never reached the service.
+  void FinishSignIn(bool ok, bool unreachable = false);
   void Debug(const std::string& line) const;
   std::string Url(const std::string& path) const;
 
@@ -125,6 +129,7 @@ class GameServicesClient final : public engine::EngineSystem {
   bool activated_ = false;
   bool debugLogging_ = false;
   std::string session_;
+  bool lastSignInUnreachable_ = false;
   std::vector<Completion> signInWaiters_;
   struct Pending {
     std::shared_ptr<HttpRequest> request;

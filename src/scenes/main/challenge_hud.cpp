@@ -9,6 +9,9 @@
 #include "game/main_controller.h"
 #include "scenes/main/main_build.h"
 #include "screens/challenge_controller.h"
+#include "screens/level_button.h"
+#include "screens/level_list.h"
+#include "track/const.h"
 
 namespace scenes::main_scene {
 
@@ -21,6 +24,43 @@ engine::Text* LevelBadge(Build& b, engine::GameObject* parent, const char* name,
   engine::GameObject* badge = b.ui.Element(parent, name, {x, 0}, {130, 130});
   b.ui.Picture(badge, sprite)->raycastTarget = false;
   return b.ui.Label(badge, "Number", {0, 4}, {130, 110}, "1", 56);
+}
+
+/// The list of the played levels above the hint, ten to a row: passed,
+/// current and locked at a glance while the level waits for its first drag.
+void BuildLevelList(Build& b, engine::GameObject* guide) {
+  constexpr int kColumns = 10;
+  constexpr int kLevels = static_cast<int>(Const::Levels.size()) - 1;
+  constexpr int kRows = (kLevels + kColumns - 1) / kColumns;
+  constexpr float kCell = 78, kBadge = 72;
+  engine::GameObject* panel =
+      b.ui.Element(guide, "LevelList", {0, 358}, {kColumns * kCell + 60, kRows * kCell + 80});
+  b.ui.Picture(panel, "ui/toast")->raycastTarget = false;
+  b.ui.Label(panel, "Title", {0, kRows * kCell / 2 + 6}, {600, 60}, "LEVELS", 42,
+             TextAnchor::kMiddleCenter, ui::kTextGold);
+  // The buttons are the only children of the grid, so a button's place
+  // among its siblings is its level.
+  engine::GameObject* grid =
+      b.ui.Element(panel, "Levels", {0, -20}, {kColumns * kCell, kRows * kCell});
+  auto* list = grid->AddComponent<LevelList>();
+  for (int i = 0; i < kLevels; ++i) {
+    const int row = i / kColumns, column = i % kColumns;
+    const engine::Vec2 at{(column - (kColumns - 1) / 2.0f) * kCell,
+                          ((kRows - 1) / 2.0f - row) * kCell};
+    const std::string level = std::to_string(i + 1);
+    engine::GameObject* cell = b.ui.Element(grid, "Level " + level, at, {kBadge, kBadge});
+    b.ui.Picture(cell, "ui/level/locked");
+    auto* button = cell->AddComponent<engine::Button>();
+    auto* levelButton = cell->AddComponent<LevelButton>();
+    levelButton->lockSprite = b.Sprite("ui/level/locked");
+    levelButton->currentSprite = b.Sprite("ui/level/current");
+    levelButton->passSprite = b.Sprite("ui/level/passed");
+    ui::OnClick(button, [levelButton] { levelButton->OnClick(); });
+    engine::Text* number = b.ui.Label(cell, "Number", {0, 4}, {kBadge, kBadge}, level, 30);
+    list->buttons.push_back(levelButton);
+    list->numbers.push_back(&number->gameObject());
+  }
+  b.refs.levelList = list;
 }
 
 }  // namespace
@@ -57,6 +97,7 @@ void BuildChallengeHud(Build& b) {
   challenge->pause = pause.group;
   b.refs.challengePause = pause.toggle;
   b.refs.challengeMenuButton = pause.menu;
+  BuildPausedCue(b, screens, pause.toggle);
 
   // The hint while the level waits: just above the rocket, clear of the shield.
   engine::GameObject* guide = b.ui.Element(screens, "ChallengeGuide", {0, 40}, {820, 230});
@@ -66,6 +107,7 @@ void BuildChallengeHud(Build& b) {
   b.ui.Label(guide, "Hint", {0, -40}, {760, 70}, "Drag the shield to start", 44);
   ui::KeepToBottom(guide);
   challenge->challengeGuide = guide;
+  BuildLevelList(b, guide);
 
   challenge->_challengeComplited = nullptr;  // set by the all-completed frame
   for (engine::GameObject* o :

@@ -59,9 +59,10 @@ void BuildClassicHud(Build& b) {
   classic->pause = pause.group;
   b.refs.classicPause = pause.toggle;
   b.refs.classicMenuButton = pause.menu;
+  BuildPausedCue(b, hud, pause.toggle);
 
   // At game over the start frame's buttons show below this.
-  classic->gameOverTitle = b.ui.Element(hud, "GameOverTitle", {0, 450}, {900, 480});
+  classic->gameOverTitle = b.ui.Element(hud, "GameOverTitle", {0, 420}, {900, 480});
   b.ui.PictureElement(classic->gameOverTitle, "Plate", "ui/dialog", {0, 0}, {860, 480});
   b.ui.Label(classic->gameOverTitle, "Caption", {0, 120}, {800, 110}, "GAME OVER", 84,
              TextAnchor::kMiddleCenter, ui::kTextGold);

@@ -13,6 +13,7 @@
 #include "engine/render/image.h"
 #include "engine/scene.h"
 #include "game/main_controller.h"
+#include "game/vantorel_utils.h"
 #include "platform/ads/rewarded_video_ad.h"
 #include "platform/ads/secondary_ads.h"
 #include "platform/connectivity/connectivity.h"
@@ -20,6 +21,7 @@
 #include "scenes/main/centred_row.h"
 #include "scenes/main/countdown_bar.h"
 #include "scenes/main/main_build.h"
+#include "scenes/main/offer_mode_rows.h"
 #include "scenes/services.h"
 #include "screens/continue_frame.h"
 
@@ -36,8 +38,9 @@ void BuildOfferPanel(Build& b, ContinueFrame* frame, engine::GameObject* content
   frame->bakcground = b.ui.Picture(panel, "ui/continue/classic");
   frame->bakcground->raycastTarget = false;
 
-  // Sized so "CHALLENGE FAILED", the longer title, stays on one line.
-  frame->textHeader = b.ui.Label(panel, "Title", {0, 495}, {820, 110}, "GAME OVER", 66,
+  // Sized so "CHALLENGE FAILED", the longer title, stays on one line with
+  // the panel's frame clear on both sides.
+  frame->textHeader = b.ui.Label(panel, "Title", {0, 495}, {720, 110}, "GAME OVER", 58,
                                  TextAnchor::kMiddleCenter, ui::kTextGold);
   // The caption ends and the score begins a little either side of the middle.
   engine::GameObject* best = b.ui.Element(panel, "Best", {0, 400}, {600, 80});
@@ -45,6 +48,11 @@ void BuildOfferPanel(Build& b, ContinueFrame* frame, engine::GameObject* content
              ui::kTextGold);
   frame->bestScore =
       b.ui.Label(best, "BestScore", {165, 0}, {300, 80}, "0", 54, TextAnchor::kMiddleLeft);
+  auto* rows = panel->AddComponent<OfferModeRows>();
+  rows->classicRow = best;
+  rows->challengeRow = b.ui.Element(panel, "Level", {0, 400}, {600, 80});
+  rows->levelText = b.ui.Label(rows->challengeRow, "Caption", {0, 0}, {600, 80}, "", 46,
+                               TextAnchor::kMiddleCenter, ui::kTextGold);
 
   // The watch-video control: the count-down bar (emptying as the seconds
   // go, the seconds written on it) above a round video button.
@@ -78,8 +86,19 @@ void BuildOfferPanel(Build& b, ContinueFrame* frame, engine::GameObject* content
   // End run, shop and (in Classic) Challenge, centred whichever are shown.
   engine::GameObject* row = b.ui.Element(panel, "Choices", {0, -480}, {760, 170});
   row->AddComponent<CentredRow>()->spacing = 250;
+  // The house ends the run and goes home. After a Classic run ending it
+  // shows the score on the home frame; a Challenge run's end would put up
+  // the level's own failed dialog over this one, so there it goes straight
+  // home instead.
   engine::Button* end = b.ui.IconButton(row, "EndRun", "red", "home", {-250, 0}, 170);
-  ui::OnClick(end, frame, [frame] { frame->GameOver(); });
+  ui::OnClick(end, frame, [frame, mc = b.mc] {
+    if (Vantorel::Utils::GetGameMode() == Vantorel::Utils::CLASSIC_MODE) {
+      frame->GameOver();
+    } else {
+      frame->Showrate();
+      mc->HomeBtnClick(true);
+    }
+  });
   engine::Button* shop = b.ui.IconButton(row, "Shop", "blue", "shop", {0, 0}, 170);
   ui::OnClick(shop, frame, [frame] { frame->ShowShop(); });
   frame->challenge = b.ui.Element(row, "Challenge", {250, 0}, {170, 170});
@@ -116,6 +135,15 @@ void BuildHouseBanner(Build& b) {
   banner->_rewardedImage = picture->AddComponent<engine::Image>();
   banner->_rewardedImage->preserveAspect = true;
   banner->_rewardedButton = picture->AddComponent<engine::Button>();
+  // The picture has no words of its own: say what it offers and what a tap
+  // does. Only labels, so a tap on them still reaches the picture.
+  engine::GameObject* words =
+      b.ui.Anchored(banner->_rewarded, "Words", {0.5f, 0.0f}, {0, 120}, {980, 330});
+  b.ui.Picture(words, "ui/toast")->raycastTarget = false;
+  b.ui.Label(words, "Offer", {0, 70}, {900, 150},
+             "Get stars for your rocket with the Tallyvo wallet app", 54, TextAnchor::kMiddleCenter,
+             ui::kTextGold);
+  b.ui.Label(words, "Tap", {0, -95}, {900, 80}, "Tap the picture to open its store page", 42);
   banner->_RewardedCloseButton =
       b.ui.IconButton(banner->_rewarded, "Close", "red", "close", {440, 820}, 140);
   b.refs.bannerCloseButton = banner->_RewardedCloseButton;

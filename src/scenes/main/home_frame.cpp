@@ -16,6 +16,7 @@
 #include "platform/connectivity/connectivity.h"
 #include "platform/game_services/game_services_client.h"
 #include "player/protection.h"
+#include "scenes/main/home_top_row.h"
 #include "scenes/main/hud_labels.h"
 #include "scenes/main/main_build.h"
 #include "scenes/services.h"
@@ -81,6 +82,7 @@ void BuildHomeFrame(Build& b) {
 
   engine::GameObject* top = b.ui.Anchored(frame, "Top", {0.5f, 1.0f}, {0, -40}, {1080, 300});
   top->GetComponent<engine::RectTransform>()->insetBySafeArea = true;
+  frame->AddComponent<HomeTopRow>()->row = top;
   RoundSwitch<ButtonSoundToggle>(b, top, "Sound", "ui/icon/sound_on", "ui/icon/sound_off",
                                  {-430, 60});
   RoundSwitch<ButtonMusicToggle>(b, top, "Music", "ui/icon/music_on", "ui/icon/music_off",
@@ -100,9 +102,10 @@ void BuildHomeFrame(Build& b) {
   ui::OnClick(leaderboard, mc, [mc, gameServices, connectivity] {
     Sound::PlayDefaultClick();
     if (!gameServices->IsAuthenticated() && Toast::instance) {
-      Toast::instance->ShowMessage(connectivity->IsReachable() ? LeaderboardScreen::kSigningInText
-                                                               : LeaderboardScreen::kOfflineText,
-                                   2.0f);
+      Toast::instance->ShowMessage(
+          LeaderboardScreen::SignedOutLine(connectivity->IsReachable(),
+                                           gameServices->lastSignInUnreachable()),
+          2.0f);
     }
     mc->ShowLeaderboard();
   });

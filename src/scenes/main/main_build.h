@@ -85,6 +85,9 @@ struct PauseButtons {
 /// A HUD's pause-dialog button with the pause toggle under it, centred on
 /// `pos`.
 PauseButtons BuildPauseButtons(Build& b, engine::GameObject* parent, engine::Vec2 pos);
+/// The dimmed field and its caption while `toggle` has the run frozen; the
+/// first child of `hud`, under its controls.
+void BuildPausedCue(Build& b, engine::GameObject* hud, PauseController* toggle);
 
 /// A star icon with the star balance beside it.
 engine::GameObject* StarGroup(Build& b, engine::GameObject* parent, const std::string& name,

@@ -20,6 +20,7 @@ class SecondaryAds;
 }  // namespace platform::ads
 class PauseController;
 class LeaderboardScreen;
+class LevelList;
 
 namespace scenes {
 
@@ -39,6 +40,8 @@ struct MainSceneRefs {
   engine::Button* challengeReplayButton = nullptr;
   engine::Button* challengeHomeButton = nullptr;
   engine::Button* challengeShopButton = nullptr;
+  /// The challenge level list (shown with the hint while a level waits).
+  LevelList* levelList = nullptr;
   /// Closes the all-challenges-completed frame.
   engine::Button* allCompletedHomeButton = nullptr;
   /// The canvas element the shield is dragged on (carries ProtectionController).

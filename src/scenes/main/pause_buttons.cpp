@@ -5,8 +5,11 @@
 #include "engine/game_object.h"
 #include "engine/render/button.h"
 #include "engine/render/image.h"
+#include "engine/render/text.h"
+#include "engine/transform.h"
 #include "framework/buttons/scene_buttons.h"
 #include "scenes/main/main_build.h"
+#include "scenes/main/paused_cue.h"
 #include "screens/pause_controller.h"
 
 namespace scenes::main_scene {
@@ -25,6 +28,22 @@ PauseButtons BuildPauseButtons(Build& b, engine::GameObject* parent, engine::Vec
   out.toggle->image = glyph;
   out.toggle->_sprites = {b.Sprite("ui/icon/play"), b.Sprite("ui/icon/pause")};
   return out;
+}
+
+void BuildPausedCue(Build& b, engine::GameObject* hud, PauseController* toggle) {
+  engine::GameObject* cue = b.ui.Fill(hud, "PausedCue");
+  cue->transform().SetSiblingIndex(0);
+  // Only a picture: touches go on to the controls and the field.
+  auto* dim = cue->AddComponent<engine::Image>();
+  dim->color = engine::Color::Hex(0x0b1024, 0.55f);
+  dim->raycastTarget = false;
+  b.ui.Label(cue, "Caption", {0, 120}, {900, 140}, "PAUSED", 110, engine::TextAnchor::kMiddleCenter,
+             ui::kTextGold);
+  b.ui.Label(cue, "Hint", {0, 10}, {900, 80}, "Tap the play button to go on", 46);
+  cue->SetActive(false);
+  auto* watcher = hud->AddComponent<PausedCue>();
+  watcher->toggle = toggle;
+  watcher->cue = cue;
 }
 
 }  // namespace scenes::main_scene

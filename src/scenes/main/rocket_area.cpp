@@ -20,6 +20,7 @@
 #include "player/fire_rocket_controller.h"
 #include "player/my_player.h"
 #include "scenes/main/follow_body.h"
+#include "scenes/main/icon_at_home.h"
 #include "scenes/main/main_build.h"
 #include "scenes/main/rope_line.h"
 
@@ -190,8 +191,9 @@ void BuildRocket(Build& b) {
   icon->transform().SetLocalScale({kIconScale, kIconScale});
   auto* iconRenderer = icon->AddComponent<engine::SpriteRenderer>();
   iconRenderer->sortingOrder = kRocketIconLayer;
-  icon->SetActive(false);  // shown when a run starts
+  icon->SetActive(false);  // shown when a run starts, and at home
   b.icon = icon;
+  rocket->AddComponent<IconAtHome>()->icon = icon;
 
   engine::GameObject* flame = b.scene.CreateObject("FireRocket", rocket);
   flame->transform().SetLocalPosition(kFlamePosition);

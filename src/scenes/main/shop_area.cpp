@@ -13,6 +13,7 @@
 #include "engine/scene.h"
 #include "game/main_controller.h"
 #include "scenes/main/main_build.h"
+#include "scenes/main/shop_looks.h"
 #include "screens/shop_frame.h"
 #include "screens/snap_scroll_rect.h"
 #include "screens/toggle_group_controller.h"
@@ -97,7 +98,8 @@ void BuildShopFrame(Build& b) {
   ShopSceneRefs& refs = b.refs.shop;
   GameObject* panel = nullptr;
   GameObject* frame = FramePanel(b, "ShopFrame", "SHOP", &panel);
-  StarGroup(b, panel, "Star", {300, 540});
+  // Beside the title and inside the panel's frame.
+  StarGroup(b, panel, "Star", {282, 540})->transform().SetLocalScale({0.85f, 0.85f});
 
   refs.charactersTab = Tab(b, panel, "CharactersTab", "CHARACTERS", {-205, 400});
   refs.starsTab = Tab(b, panel, "StarsTab", "GET STARS", {205, 400});
@@ -118,6 +120,12 @@ void BuildShopFrame(Build& b) {
   refs.buyText->bold = true;
   refs.buyText->raycastTarget = false;
   engine::Image* star = b.ui.PictureElement(buy, "Star", "star", {-110, 4}, {90, 90});
+  // SELECT and SELECTED have no price star: they stand in the middle.
+  auto* centring = buy->AddComponent<CaptionBesideIcon>();
+  centring->icon = &star->gameObject();
+  centring->caption = caption->GetComponent<engine::RectTransform>();
+  centring->besideIcon = {30, 6};
+  centring->alone = {0, 6};
 
   auto* shop = frame->AddComponent<ShopFrame>();
   shop->snapScrollRect = refs.pages;

@@ -36,37 +36,48 @@ namespace {
 constexpr uint32_t kErrorText = 0xff8a8a;
 constexpr uint32_t kSuccessText = 0x7cffb2;
 
-/// A panel over everything else that takes every touch: the dim, a plate of
-/// 900 x `height` and its title.
+/// Where the plates sit: exactly over the shop's panel (the frames they open
+/// from), so nothing of it peeks out around them.
+constexpr Vec2 kPlatePosition{0, 40};
+constexpr float kPlateHeight = 1400;
+/// Lines and fields keep this width, clear of the plate's frame.
+constexpr float kInnerWidth = 700;
+
+/// A panel over everything else that takes every touch: the dim, the plate
+/// and its title, narrow enough to stay clear of the close button.
 GameObject* WalletPanel(Build& b, GameObject* canvas, const char* name, const char* title,
-                        float height, GameObject** plateOut) {
+                        GameObject** plateOut) {
   GameObject* panel = b.ui.Fill(canvas, name);
   panel->AddComponent<engine::Image>()->color = engine::Color::Hex(0x0b1024, 0.75f);
-  GameObject* plate = b.ui.Element(panel, "Plate", {0, 0}, {900, height});
+  GameObject* plate = b.ui.Element(panel, "Plate", kPlatePosition, {900, kPlateHeight});
   b.ui.Picture(plate, "ui/panel")->raycastTarget = false;
-  b.ui.Label(plate, "Title", {0, height / 2 - 110}, {800, 110}, title, 72,
-             TextAnchor::kMiddleCenter, ui::kTextGold);
+  b.ui.Label(plate, "Title", {0, kPlateHeight / 2 - 110}, {640, 110}, title, 56,
+             TextAnchor::kMiddleCenter, ui::kTextGold)
+      ->wrap = false;
   *plateOut = plate;
   return panel;
 }
 
+/// A line of text that wraps inside the plate and never paints past it.
 engine::Text* Line(Build& b, GameObject* parent, const char* name, Vec2 pos, float height,
                    const std::string& text, float size, uint32_t rgb = ui::kTextLight) {
-  engine::Text* t =
-      b.ui.Label(parent, name, pos, {800, height}, text, size, TextAnchor::kMiddleCenter, rgb);
+  engine::Text* t = b.ui.Label(parent, name, pos, {kInnerWidth, height}, text, size,
+                               TextAnchor::kMiddleCenter, rgb);
   t->bold = false;
+  t->keepInside = true;
   return t;
 }
 
-/// A white entry box with its caption above it.
+/// A white entry box with its caption above it, both inset from the frame,
+/// the typed text inset from the box's edges.
 InputField* Field(Build& b, GameObject* parent, const char* name, const char* caption, Vec2 pos,
                   InputField::ContentType type, int limit) {
-  b.ui.Label(parent, std::string(name) + "Caption", pos + Vec2{0, 95}, {760, 70}, caption, 42,
-             TextAnchor::kMiddleLeft);
-  GameObject* box = b.ui.Element(parent, name, pos, {760, 110});
+  b.ui.Label(parent, std::string(name) + "Caption", pos + Vec2{8, 95}, {kInnerWidth - 16, 70},
+             caption, 42, TextAnchor::kMiddleLeft);
+  GameObject* box = b.ui.Element(parent, name, pos, {kInnerWidth, 110});
   box->AddComponent<engine::Image>()->color = engine::Color::Hex(0xf2f4fa);
-  engine::Text* text =
-      b.ui.Label(box, "Text", {0, 0}, {720, 100}, "", 46, TextAnchor::kMiddleLeft, ui::kTextDark);
+  engine::Text* text = b.ui.Label(box, "Text", {0, 0}, {kInnerWidth - 60, 100}, "", 46,
+                                  TextAnchor::kMiddleLeft, ui::kTextDark);
   text->bold = false;
   text->wrap = false;
   auto* field = box->AddComponent<InputField>();
@@ -79,11 +90,11 @@ InputField* Field(Build& b, GameObject* parent, const char* name, const char* ca
 void BuildLoginPanel(Build& b, GameObject* canvas, WalletSceneRefs& w,
                      LoginTallyvoController* controller) {
   GameObject* plate = nullptr;
-  GameObject* panel = WalletPanel(b, canvas, "LoginPanel", "TALLYVO WALLET", 1300, &plate);
+  GameObject* panel = WalletPanel(b, canvas, "LoginPanel", "TALLYVO WALLET", &plate);
   auto* view = panel->AddComponent<LoginTallyvoView>();
   view->logincontroller = controller;
 
-  GameObject* form = b.ui.Element(plate, "Form", {0, 0}, {900, 1300});
+  GameObject* form = b.ui.Element(plate, "Form", {0, 0}, {900, kPlateHeight});
   w.email = Field(b, form, "Email", "E-MAIL", {0, 270}, InputField::ContentType::kStandard, 254);
   w.email->autocomplete = "email";
   w.password =
@@ -95,8 +106,8 @@ void BuildLoginPanel(Build& b, GameObject* canvas, WalletSceneRefs& w,
   w.loginDownload =
       b.ui.TextButton(form, "Download", "orange", {0, -470}, {680, 110}, "GET THE TALLYVO APP", 40);
 
-  GameObject* forgot = b.ui.Element(plate, "Forgot", {0, 0}, {900, 1300});
-  Line(b, forgot, "Info", {0, 400}, 120,
+  GameObject* forgot = b.ui.Element(plate, "Forgot", {0, 0}, {900, kPlateHeight});
+  Line(b, forgot, "Info", {0, 400}, 160,
        "Enter the e-mail of your Tallyvo account and we will send you a link to reset the "
        "password.",
        40);
@@ -104,12 +115,15 @@ void BuildLoginPanel(Build& b, GameObject* canvas, WalletSceneRefs& w,
       Field(b, forgot, "Email", "E-MAIL", {0, 200}, InputField::ContentType::kStandard, 254);
   w.forgotEmail->autocomplete = "email";
   w.forgotError = Line(b, forgot, "Error", {0, 60}, 100, "", 40, kErrorText);
-  w.forgotSuccess = Line(b, forgot, "Success", {0, -40}, 110, "", 40, kSuccessText);
+  w.forgotSuccess = Line(b, forgot, "Success", {0, -50}, 130, "", 38, kSuccessText);
   w.submitForgot = b.ui.TextButton(forgot, "Send", "green", {0, -200}, {560, 140}, "SEND", 60);
   w.closeForgot = b.ui.TextButton(forgot, "Back", "blue", {0, -360}, {560, 110}, "BACK", 50);
   forgot->SetActive(false);
 
-  w.closeLogin = b.ui.IconButton(plate, "Close", "red", "close", {390, 600}, 130);
+  w.closeLogin = b.ui.IconButton(plate, "Close", "red", "close", {390, 640}, 130);
+  // Back to the form starts it afresh: no error of an earlier try is left.
+  engine::Text* loginError = w.loginError;
+  ui::OnClick(w.closeForgot, loginError, [loginError] { loginError->text.clear(); });
 
   view->email = w.email;
   view->password = w.password;
@@ -131,7 +145,7 @@ void BuildLoginPanel(Build& b, GameObject* canvas, WalletSceneRefs& w,
 void BuildPinPanel(Build& b, GameObject* canvas, WalletSceneRefs& w,
                    PinTallyvoController* controller) {
   GameObject* plate = nullptr;
-  GameObject* panel = WalletPanel(b, canvas, "PinPanel", "WALLET PIN", 1400, &plate);
+  GameObject* panel = WalletPanel(b, canvas, "PinPanel", "WALLET PIN", &plate);
   auto* view = panel->AddComponent<PinTallyvoView>();
   view->pincontroller = controller;
   view->input = &b.services.input();
@@ -161,16 +175,18 @@ void BuildPinPanel(Build& b, GameObject* canvas, WalletSceneRefs& w,
   // A phone has no Backspace: the key beside 0 takes the last digit away.
   w.deleteKey = b.ui.TextButton(keypad, "KeyDelete", "purple", {220, -220}, {190, 130},
                                 "\xE2\x8C\xAB", 64);  // U+232B erase to the left
-  ui::OnClick(w.deleteKey, [view] { view->DeleteButtonClick(); });
+  ui::OnClick(w.deleteKey, view, [view] { view->DeleteButtonClick(); });
   w.access = b.ui.TextButton(keypad, "Access", "green", {0, -400}, {520, 140},
                              PinTallyvoView::kAccessCaption, 60);
 
   GameObject* refusal = b.ui.Element(plate, "Refusal", {0, 0}, {900, 1400});
-  w.pinError = b.ui.Label(refusal, "Error", {0, 330}, {800, 130}, "", 60, TextAnchor::kMiddleCenter,
-                          kErrorText);
+  w.pinError = b.ui.Label(refusal, "Error", {0, 330}, {kInnerWidth, 130}, "", 60,
+                          TextAnchor::kMiddleCenter, kErrorText);
+  w.pinError->keepInside = true;
   w.pinExplanation = Line(b, refusal, "Explanation", {0, 130}, 240, "", 44);
   w.tryAgain = b.ui.TextButton(plate, "TryAgain", "blue", {0, -150}, {520, 140}, "TRY AGAIN", 56);
-  w.pinDownload = b.ui.TextButton(plate, "Download", "orange", {0, -580}, {680, 110},
+  // Above the plate's thicker bottom edge.
+  w.pinDownload = b.ui.TextButton(plate, "Download", "orange", {0, -545}, {680, 110},
                                   "GET THE TALLYVO APP", 40);
   w.closePin = b.ui.IconButton(plate, "Close", "red", "close", {390, 650}, 130);
 

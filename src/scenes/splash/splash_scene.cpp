@@ -52,12 +52,16 @@ void BuildSplashScene(engine::Scene& scene, GameServices& services) {
 
   engine::GameObject* panel = ui.Fill(canvas, "WalletPanel");
   ui.PictureElement(panel, "Title", "title", {0, 520}, {920, 320});
-  ui.Plate(panel, "Card", engine::Color::Hex(0x243a9a, 0.85f), {0, 20}, {900, 420});
-  ui.Label(panel, "Headline", {0, 130}, {840, 120}, "Stars for your rocket", 60,
+  // The card stands midway between the title and the store buttons it
+  // points to, on the game's own framed panel.
+  engine::GameObject* card = ui.Element(panel, "Card", {0, -177}, {900, 700});
+  ui.Picture(card, "ui/panel")->raycastTarget = false;
+  ui.PictureElement(card, "Star", "star", {0, 215}, {130, 130});
+  ui.Label(card, "Headline", {0, 100}, {780, 100}, "Stars for your rocket", 60,
            engine::TextAnchor::kMiddleCenter, ui::kTextGold);
-  ui.Label(panel, "Body", {0, -10}, {840, 160},
-           "Pay for stars from your Tallyvo rewards wallet, right inside the game.", 46);
-  ui.Label(panel, "Hint", {0, -150}, {840, 80}, "Get the Tallyvo app:", 44);
+  ui.Label(card, "Body", {0, -40}, {700, 160},
+           "Pay for stars from your Tallyvo rewards wallet, right inside the game.", 44);
+  ui.Label(card, "Hint", {0, -190}, {700, 80}, "Get the Tallyvo app below:", 42);
   controller->bgSpriteText = panel;
 
   engine::Image* logo = ui.PictureElement(canvas, "Logo", "splash/logo", {0, 420}, {620, 620});
