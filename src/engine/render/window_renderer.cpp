@@ -6,6 +6,8 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 namespace engine {
 namespace {
@@ -36,6 +38,20 @@ SDL_Renderer* SoftwareOnFramebuffer(SDL_Window* window) {
   return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
 }
 
+// Whether the machine has a GPU the window system can draw with: on Linux a
+// render node of the kernel's graphics drivers. Elsewhere it is assumed.
+bool HasGpuDevice() {
+#if defined(__linux__) && !defined(__ANDROID__)
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+    if (entry.path().filename().string().rfind("renderD", 0) == 0) return true;
+  }
+  return false;
+#else
+  return true;
+#endif
+}
+
 }  // namespace
 
 bool IsSoftwareRasteriser(const std::string& glRenderer) {
@@ -58,6 +74,16 @@ WindowRenderer OpenWindowRenderer(const std::string& title, int width, int heigh
   }
   const char* asked = std::getenv("SDL_RENDER_DRIVER");
   Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+  // Without a GPU device the only OpenGL there is runs on the CPU: skip
+  // even starting it, which alone costs tens of megabytes.
+  if (!(asked && *asked) && !HasGpuDevice()) {
+    out.renderer = SoftwareOnFramebuffer(out.window);
+    if (out.renderer) {
+      out.path = "software (window framebuffer)";
+      out.reason = "no GPU device";
+      return out;
+    }
+  }
   out.renderer = SDL_CreateRenderer(out.window, -1, flags);
   if (out.renderer && !(asked && *asked)) {
     std::string gl = GlRendererName(out.renderer);

@@ -5,7 +5,8 @@
 // over on the CPU: once by the rasteriser and once more to hand its picture to
 // the display. There the software renderer drawing straight into the window's
 // own framebuffer costs a fraction of it (about 0.8 ms a frame against 4 to 6
-// at 540 x 960).
+// at 540 x 960). Where the machine has no GPU device at all, the rasteriser is
+// not even started.
 #include <string>
 
 struct SDL_Window;
