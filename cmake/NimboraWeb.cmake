@@ -84,6 +84,16 @@ function(nimbora_web_app target out_dir)
     "SHELL:--preload-file ${stage}/fonts@/assets/fonts"
     "SHELL:--preload-file ${NIMBORA_LEGAL_BUILD_DIR}@${NIMBORA_LEGAL_DIR}"
     "SHELL:--exclude-file *.md")
+  # A first visit downloads and compiles every byte of the module before the
+  # first frame: the code that runs now and then (menus, services, the save,
+  # the wallet) is made small; the drawing of the art, the renderer and the
+  # engine's frame keep their speed, which the first frame waits on.
+  foreach(layer nimbora_platform nimbora_ads nimbora_framework nimbora_game nimbora_scenes
+          nimbora_audio nimbora_input nimbora_autoplay nimbora_replay nimbora_command_line ${target})
+    if(TARGET ${layer})
+      target_compile_options(${layer} PRIVATE -Os)
+    endif()
+  endforeach()
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
     "${CMAKE_SOURCE_DIR}/web/pre.js" "${CMAKE_SOURCE_DIR}/web/library_audio.js" ${fonts})
 endfunction()
