@@ -44,7 +44,10 @@ set(NIMBORA_PNG SDL2_image::SDL2_image)
 
 # Files the page loads into its virtual file system: the assets, the fonts
 # (the browser has no system font folder), the legal documents and nothing
-# else; the deployment settings are fetched beside the page at start.
+# else; the deployment settings are fetched beside the page at start. The
+# fonts are cut down to the characters the game can show (scripts/web/
+# subset-fonts), a sixth of their full size: most of what a first visit
+# downloads was glyphs no text uses.
 set(NIMBORA_ASSET_DIR "/assets")
 find_file(NIMBORA_WEB_FONT DejaVuSans.ttf PATHS /usr/share/fonts/truetype/dejavu NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 find_file(NIMBORA_WEB_BOLD_FONT DejaVuSans-Bold.ttf PATHS /usr/share/fonts/truetype/dejavu NO_CMAKE_FIND_ROOT_PATH REQUIRED)
@@ -54,8 +57,19 @@ find_file(NIMBORA_WEB_BOLD_FONT DejaVuSans-Bold.ttf PATHS /usr/share/fonts/truet
 # calls.
 function(nimbora_web_app target out_dir)
   set(stage "${CMAKE_BINARY_DIR}/web-files")
-  file(MAKE_DIRECTORY "${stage}/fonts")
-  file(COPY "${NIMBORA_WEB_FONT}" "${NIMBORA_WEB_BOLD_FONT}" DESTINATION "${stage}/fonts")
+  # Made again whenever a source changes: a new text with a character the
+  # fonts lack fails the build here, naming the character and its file.
+  file(GLOB_RECURSE texts CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/src/*.cpp" "${CMAKE_SOURCE_DIR}/src/*.h")
+  set(subset "${CMAKE_SOURCE_DIR}/scripts/web/subset-fonts")
+  set(fonts "${stage}/fonts/DejaVuSans.ttf" "${stage}/fonts/DejaVuSans-Bold.ttf")
+  add_custom_command(OUTPUT ${fonts}
+    COMMAND "${subset}" --sources "${CMAKE_SOURCE_DIR}/src" --out "${stage}/fonts"
+      "${NIMBORA_WEB_FONT}" "${NIMBORA_WEB_BOLD_FONT}"
+    DEPENDS "${subset}" "${NIMBORA_WEB_FONT}" "${NIMBORA_WEB_BOLD_FONT}" ${texts}
+    COMMENT "Subsetting the page's fonts to the game's characters"
+    VERBATIM)
+  add_custom_target(${target}-web-fonts DEPENDS ${fonts})
+  add_dependencies(${target} ${target}-web-fonts)
   set_target_properties(${target} PROPERTIES
     OUTPUT_NAME nimbora SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${out_dir}")
   target_link_options(${target} PRIVATE
@@ -70,8 +84,18 @@ function(nimbora_web_app target out_dir)
     "SHELL:--preload-file ${stage}/fonts@/assets/fonts"
     "SHELL:--preload-file ${NIMBORA_LEGAL_BUILD_DIR}@${NIMBORA_LEGAL_DIR}"
     "SHELL:--exclude-file *.md")
+  # A first visit downloads and compiles every byte of the module before the
+  # first frame: the code that runs now and then (menus, services, the save,
+  # the wallet) is made small; the drawing of the art, the renderer and the
+  # engine's frame keep their speed, which the first frame waits on.
+  foreach(layer nimbora_platform nimbora_ads nimbora_framework nimbora_game nimbora_scenes
+          nimbora_audio nimbora_input nimbora_autoplay nimbora_replay nimbora_command_line ${target})
+    if(TARGET ${layer})
+      target_compile_options(${layer} PRIVATE -Os)
+    endif()
+  endforeach()
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
-    "${CMAKE_SOURCE_DIR}/web/pre.js" "${CMAKE_SOURCE_DIR}/web/library_audio.js")
+    "${CMAKE_SOURCE_DIR}/web/pre.js" "${CMAKE_SOURCE_DIR}/web/library_audio.js" ${fonts})
 endfunction()
 
 # The browser toolchain's clang 14 takes the coroutine types from
