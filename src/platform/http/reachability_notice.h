@@ -2,9 +2,9 @@
 // One line for the player when the online services cannot be reached, and one
 // when they answer again: every request that fails to reach its host says why
 // in the developer's log, but the terminal hears of each host once per outage,
-// not once per request.
+// not once per request, whichever HTTP client (the frame's, the connection
+// probe's own) met it.
 #include <string>
-#include <unordered_set>
 
 namespace platform {
 
@@ -15,9 +15,6 @@ class ReachabilityNotice {
 
   /// "https://host:port" of an address (as written, without a path).
   static std::string HostOf(const std::string& url);
-
- private:
-  std::unordered_set<std::string> unreachable_;
 };
 
 }  // namespace platform
