@@ -41,6 +41,10 @@ TEST_F(MoneySceneTest, ASignInTheServiceEndedIsClearedAndThePlayerSignsInAgain) 
   Tap(w().access);
   ASSERT_TRUE(RunNetwork([this] { return Shown(w().login); }));
   Tap(w().closeLogin);
+  // SIGN IN shows again once the star store sees the sign-in gone (it looks
+  // a few times a second); the player taps it when it is there.
+  ASSERT_TRUE(
+      RunNetwork([this] { return w().signInButton->gameObject().activeInHierarchy(); }, 60));
   Tap(w().signInButton);
   EXPECT_TRUE(Shown(w().login));
 }
