@@ -85,6 +85,13 @@ HumanSkillOptions HumanSkillOptions::ForSkill(BotSkill skill) {
   // - Touch accuracy: a finger's touches spread about 1.5 mm (one standard
   //   deviation) around the point meant (Bi, Li & Zhai 2013), a thumb's more,
   //   about 2 mm (Holz & Baudisch 2010; Azenkot & Zhai 2012).
+  // - Planning for the thumb: people aim a movement at where a moving
+  //   target will be when the hand arrives, from what they know of their own
+  //   movement time, not at where it is (interception studies: Lee et al.
+  //   1983; Brenner & Smeets 1996; Tresilian 1999 find the hand aimed at
+  //   the meeting point). A player learns their
+  //   own thumb within a few tries, so every profile plans with its own
+  //   speed and acceleration.
   // - Lifting to re-grip: no study gives it; players in our sessions
   //   shifted their hold every several seconds, and a press after a lift
   //   costs a reaction and a tap (about 0.3 s).
@@ -142,6 +149,7 @@ HumanSkillOptions HumanSkillOptions::ForSkill(BotSkill skill) {
   o.reactionPerDecision = true;
   o.glanceSeconds = 0.25f;
   o.hudHides = true;
+  o.plansForTheThumb = true;
   return o;
 }
 
