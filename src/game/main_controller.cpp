@@ -7,7 +7,6 @@
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/render/animation/animator.h"
-#include "engine/render/image.h"
 #include "engine/render/renderer.h"
 #include "framework/audio/sound.h"
 #include "framework/utils/cutils.h"
@@ -96,45 +95,12 @@ void MainController::Update() {
   }
 }
 
-namespace {
-
-/// Whether `image` shows when `root`, an ancestor, is made active: what is
-/// switched off under it (the title, shown on the first home screen only)
-/// stays off.
-bool ShownWith(const engine::Image& image, const engine::GameObject& root) {
-  if (!image.enabled() || !image.sprite) return false;
-  for (const engine::GameObject* o = &image.gameObject(); o && o != &root; o = o->parent()) {
-    if (!o->activeSelf()) return false;
-  }
-  return true;
-}
-
-}  // namespace
-
 void MainController::KeepRestartArtReady() {
-  // A run ends on the track's home tiles and, in Classic, the home screen
-  // with the game-over plate, all shown on one frame; the continue offer and
-  // the result screen last longer than art nobody draws is kept. Made ahead
-  // meanwhile, a picture a frame, that frame has nothing left to make.
   auto* renderer = engine().GetSystem<engine::Renderer>();
   if (!renderer) return;
-  if (!backs.empty()) {
-    backs[0]->KeepArtReady(*renderer, kHomeColor, kHomeStrip);
-    backs[0]->KeepArtReady(*renderer, kFirstLevelColor, 0);
-  }
-  if (IsClassicMode()) {
-    KeepImagesReady(*renderer, startFrame);
-    if (classicController) KeepImagesReady(*renderer, classicController->gameOverTitle);
-  }
-}
-
-void MainController::KeepImagesReady(engine::Renderer& renderer, engine::GameObject* root) {
-  if (!root) return;
-  homeImages_.clear();
-  root->GetComponentsInChildren<engine::Image>(homeImages_, true);
-  for (engine::Image* image : homeImages_) {
-    if (ShownWith(*image, *root)) renderer.ShowSoon(image->sprite);
-  }
+  artPrefetch_.KeepRestartArtReady(*renderer, backs.empty() ? nullptr : backs[0], IsClassicMode(),
+                                   startFrame,
+                                   classicController ? classicController->gameOverTitle : nullptr);
 }
 
 // ---- State -----------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include "engine/routine.h"
 #include "engine/scene.h"
 #include "framework/audio/music.h"
+#include "game/art_prefetch.h"
 
 namespace engine {
 class Transform;
@@ -193,11 +194,8 @@ class MainController : public engine::Behaviour {
   void BackKey();
   /// Keeps the art a restart shows at once ready (see Update).
   void KeepRestartArtReady();
-  /// Keeps ready the pictures under `root` that show when it is made active.
-  void KeepImagesReady(engine::Renderer& renderer, engine::GameObject* root);
   engine::Vec2 ScreenSize() const;
   /// The tile whose new-level report is being handled.
   BackItem* enteringBack_ = nullptr;
-  /// Pictures of a screen, gathered again each frame they are kept ready.
-  std::vector<engine::Image*> homeImages_;
+  ArtPrefetch artPrefetch_;
 };
