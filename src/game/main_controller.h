@@ -3,6 +3,13 @@
 // state, starts, ends, resets and continues runs, shows the frames that belong
 // to each state, owns the three recycled track tiles and places the obstacle
 // groups on them.
+//
+// Its members are defined in files by concern: main_controller.cpp (states,
+// the controller's life and the interface shown for each state),
+// main_controller_runs.cpp (runs and continues), main_controller_track.cpp
+// (the track tiles and the groups placed on them) and
+// main_controller_back_key.cpp; the art kept ready while a run ends is
+// ArtPrefetch's.
 #include <functional>
 #include <string_view>
 #include <vector>
