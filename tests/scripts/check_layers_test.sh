@@ -48,6 +48,7 @@ cases=(
   "a climb the allow-list gives a reason for passes|printf '#include \"screens/hud.h\"\n' >src/track/tile.cpp; printf 'src/track/tile.cpp -> screens/hud.h: the HUD shows the level\n' >../allow.txt|0|no include climbs"
   "an allow-list entry without a reason is refused|printf '#include \"screens/hud.h\"\n' >src/track/tile.cpp; printf 'src/track/tile.cpp -> screens/hud.h:\n' >../allow.txt|1|allow.txt:1: an entry is 'FILE -> HEADER: reason'"
   "an allow-list entry that no longer climbs must be taken out|printf 'src/track/tile.cpp -> screens/hud.h: the HUD shows the level\n' >../allow.txt|1|allow.txt:1: src/track/tile.cpp no longer climbs to screens/hud.h"
+  "libraries that link each other are refused|sed -i 's/DEPS nimbora_engine SDL2::SDL2/DEPS nimbora_engine nimbora_game/' src/CMakeLists.txt|1|src/CMakeLists.txt: nimbora_game and nimbora_render link each other"
   "an entry for one file does not let another climb|printf '#include \"screens/hud.h\"\n' >src/track/tile.cpp; printf '#include \"screens/hud.h\"\n' >src/track/tile2.cpp; printf 'src/track/tile.cpp -> screens/hud.h: the HUD shows the level\n' >../allow.txt|1|src/track/tile2.cpp:1: includes screens/hud.h"
 )
 for c in "${cases[@]}"; do
