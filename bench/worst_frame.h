@@ -166,7 +166,8 @@ inline WorstFrame RunWorstFrameChild(const std::filesystem::path& self, const st
   // The frames it listed, without what the game itself said on the way.
   size_t line = 0;
   while (line < at) {
-    const size_t end = std::min(at, text.find('\n', line) + 1);
+    const size_t newline = text.find('\n', line);
+    const size_t end = newline == std::string::npos ? at : std::min(at, newline + 1);
     if (text.compare(line, 8, "  frame ") == 0) result.listing += text.substr(line, end - line);
     line = end;
   }
