@@ -46,6 +46,12 @@ bool ShownRarely(std::string_view name) {
          name == "ui/turn_phone";
 }
 
+/// The track's pictures the home screen shows: its two tiles and the strips
+/// at their edges.
+bool ShownFirst(std::string_view name) {
+  return name == "tile/0" || name == "tile/1" || name == "strip/0" || name == "strip/11";
+}
+
 /// Made ahead first: what the splash and the home screen show, the slowest
 /// of it first.
 int AheadRank(std::string_view name) {
@@ -94,7 +100,12 @@ void AddGeneratedSprites(engine::SpriteLibrary& library, engine::BackgroundWork*
     engine::SheetBands bands = SheetBandsOf(recipe.bands);
     engine::FirstPixels first = [make] { return ToSheet((*make)()); };
     engine::FirstReady ready;
-    if (work && !ShownRarely(recipe.name)) {
+    if (work && bands && !ShownFirst(recipe.name)) {
+      // A track tile or strip of a later level: made on a worker while its
+      // tile waits above the screen, like one whose pixels were let go, not
+      // all of them at start-up, where they would wait in memory together.
+      first = nullptr;
+    } else if (work && !ShownRarely(recipe.name)) {
       auto job = work->Post<engine::SheetPixels>(first);
       first = [job] { return std::move(job->Take()); };
       ready = [job] { return job->ready(); };
