@@ -545,7 +545,8 @@ int main(int argc, char** argv) {
 
   // The simulation alone: frames without drawing, less the bot's own time,
   // for frames that took exactly one fixed step; and a bare copy of the live
-  // world stepped by Box2D alone, taken every 500 frames. The copy is
+  // world stepped by Box2D alone, its moved bodies' poses written back after
+  // each step as the live world writes them, taken every 500 frames. The copy is
   // stepped once after each of the block's first 20 frames, as the live
   // world is stepped once a frame among the game's other work: twenty steps
   // back to back on memory just built keep the copy in the caches, which no
@@ -556,10 +557,10 @@ int main(int argc, char** argv) {
   engine.AddSystem(&counter);
   Phase simulated;
   std::vector<double> simSteps, bareSteps, bareBackToBack, liveBox2d, bareBox2d;
-  auto stepBare = [](b2World& world) {
+  auto stepBare = [](bench::BareWorld& bare) {
     const double start = gClock.NowSeconds();
-    world.Step(engine::Time::kFixedDeltaTime, engine::PhysicsWorld::kVelocityIterations,
-               engine::PhysicsWorld::kPositionIterations);
+    bare.Step(engine::Time::kFixedDeltaTime, engine::PhysicsWorld::kVelocityIterations,
+              engine::PhysicsWorld::kPositionIterations);
     return gClock.NowSeconds() - start;
   };
   const long long botBefore = countedBot.allocations;
@@ -570,7 +571,7 @@ int main(int argc, char** argv) {
   liveBox2d.reserve(static_cast<size_t>(simFrames));
   bareBox2d.reserve(static_cast<size_t>(simFrames));
   for (int done = 0; done < simFrames && !engine.app.quitRequested(); done += 500) {
-    std::unique_ptr<b2World> copy = bench::CopyWorld(services->physics().world());
+    auto copy = std::make_unique<bench::BareWorld>(services->physics().world());
     for (int i = 0; i < 500 && !engine.app.quitRequested(); ++i) {
       const long long stepsBefore = counter.steps;
       const double botSeconds = countedBot.seconds;
@@ -581,10 +582,10 @@ int main(int argc, char** argv) {
       }
       if (i < 20) {
         bareSteps.push_back(stepBare(*copy));
-        bareBox2d.push_back(copy->GetProfile().step);
+        bareBox2d.push_back(copy->world().GetProfile().step);
       }
     }
-    copy = bench::CopyWorld(services->physics().world());
+    copy = std::make_unique<bench::BareWorld>(services->physics().world());
     for (int i = 0; i < 20; ++i) bareBackToBack.push_back(stepBare(*copy));
   }
   const long long botAllocations = countedBot.allocations - botBefore;
