@@ -27,8 +27,9 @@ TEST(ArtMadeAhead, StartUpMakesTheHomeTrackAheadAndLaterTilesWhenWanted) {
   scenes::AddGeneratedSprites(library, &work);
   work.WaitIdle();
 
-  // What home shows is made and waiting to be taken.
-  for (const char* name : {"tile/0", "tile/1", "strip/0", "strip/11", "title"}) {
+  // What the splash and home show is made and waiting to be taken (the
+  // splash's first card stands on the panel).
+  for (const char* name : {"tile/0", "tile/1", "strip/0", "strip/11", "title", "ui/panel"}) {
     SCOPED_TRACE(name);
     EXPECT_FALSE(library.Get(name)->sheet().madeAheadPending());
   }
