@@ -33,6 +33,7 @@
 #include <map>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,7 @@
 #include "presented_frames.h"
 #include "sdl_draw_replay.h"
 #include "world_copy.h"
+#include "worst_frame.h"
 
 using bench_support::LoadLocalDevSettings;
 
@@ -456,6 +458,11 @@ int main(int argc, char** argv) {
   const uint64_t seed = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 1;
   engine::Log::SetConsoleEnabled(false);
   if (argc > 1 && std::string(argv[1]) == "survey") return RunSurvey(argc - 1, argv + 1);
+  if (argc > 3 && std::string(argv[1]) == "worst-frame") {
+    const std::optional<app::BotMode> mode = app::ParseBotMode(argv[2]);
+    if (!mode) return 2;
+    return bench::RunWorstFrameSession(*mode, std::atoi(argv[3]));
+  }
 
   const std::filesystem::path dataDir =
       std::filesystem::temp_directory_path() / ("nimbora-frame-bench-" + std::to_string(getpid()));
@@ -538,7 +545,8 @@ int main(int argc, char** argv) {
 
   // The simulation alone: frames without drawing, less the bot's own time,
   // for frames that took exactly one fixed step; and a bare copy of the live
-  // world stepped by Box2D alone, taken every 500 frames. The copy is
+  // world stepped by Box2D alone, its moved bodies' poses written back after
+  // each step as the live world writes them, taken every 500 frames. The copy is
   // stepped once after each of the block's first 20 frames, as the live
   // world is stepped once a frame among the game's other work: twenty steps
   // back to back on memory just built keep the copy in the caches, which no
@@ -549,10 +557,10 @@ int main(int argc, char** argv) {
   engine.AddSystem(&counter);
   Phase simulated;
   std::vector<double> simSteps, bareSteps, bareBackToBack, liveBox2d, bareBox2d;
-  auto stepBare = [](b2World& world) {
+  auto stepBare = [](bench::BareWorld& bare) {
     const double start = gClock.NowSeconds();
-    world.Step(engine::Time::kFixedDeltaTime, engine::PhysicsWorld::kVelocityIterations,
-               engine::PhysicsWorld::kPositionIterations);
+    bare.Step(engine::Time::kFixedDeltaTime, engine::PhysicsWorld::kVelocityIterations,
+              engine::PhysicsWorld::kPositionIterations);
     return gClock.NowSeconds() - start;
   };
   const long long botBefore = countedBot.allocations;
@@ -563,7 +571,7 @@ int main(int argc, char** argv) {
   liveBox2d.reserve(static_cast<size_t>(simFrames));
   bareBox2d.reserve(static_cast<size_t>(simFrames));
   for (int done = 0; done < simFrames && !engine.app.quitRequested(); done += 500) {
-    std::unique_ptr<b2World> copy = bench::CopyWorld(services->physics().world());
+    auto copy = std::make_unique<bench::BareWorld>(services->physics().world());
     for (int i = 0; i < 500 && !engine.app.quitRequested(); ++i) {
       const long long stepsBefore = counter.steps;
       const double botSeconds = countedBot.seconds;
@@ -574,10 +582,10 @@ int main(int argc, char** argv) {
       }
       if (i < 20) {
         bareSteps.push_back(stepBare(*copy));
-        bareBox2d.push_back(copy->GetProfile().step);
+        bareBox2d.push_back(copy->world().GetProfile().step);
       }
     }
-    copy = bench::CopyWorld(services->physics().world());
+    copy = std::make_unique<bench::BareWorld>(services->physics().world());
     for (int i = 0; i < 20; ++i) bareBackToBack.push_back(stepBare(*copy));
   }
   const long long botAllocations = countedBot.allocations - botBefore;
@@ -591,6 +599,19 @@ int main(int argc, char** argv) {
   // The most memory this process held at any moment (the game and the
   // benchmark's own copies and records).
   const double benchPeakMib = static_cast<double>(StatusKilobytes("VmHWM")) / 1024.0;
+
+  // The worst frame on a big phone with one core: sessions that meet the
+  // continue offer and game over, the challenge's results and the shop and
+  // pause, three minutes each, every one in a fresh process.
+  const std::filesystem::path self = std::filesystem::canonical("/proc/self/exe");
+  std::vector<std::pair<std::string, bench::WorstFrame>> sessions;
+  double worstFrameMs = -1;
+  for (const char* mode : {"continue", "alternate", "shop"}) {
+    sessions.emplace_back(mode, bench::RunWorstFrameChild(self, mode, 3 * 60 * 60));
+    if (sessions.back().second.ok) {
+      worstFrameMs = std::max(worstFrameMs, sessions.back().second.worstMs);
+    }
+  }
 
   // The real program in a window, paced as it paces itself: a minute at home
   // and a minute of bot play (its frames' median and 99th percentile, the
@@ -618,11 +639,22 @@ int main(int argc, char** argv) {
               botAllocations);
   PrintSlowest(drawn);
   PrintByWork(drawn);
+  std::printf("\nThe slowest frames at 1080 x 1920 on one core, by session of the bot:\n");
+  for (const auto& [mode, session] : sessions) {
+    if (!session.ok) {
+      std::printf("  %s: the session failed\n", mode.c_str());
+      continue;
+    }
+    std::printf("  %s: worst %.2f ms, median %.3f ms, p99 %.3f ms\n%s", mode.c_str(),
+                session.worstMs, session.medianMs, session.p99Ms, session.listing.c_str());
+  }
 
   std::vector<double> drawnCosts = drawn.costs;
   std::vector<double> allocs(drawn.allocations.begin(), drawn.allocations.end());
   const double frameMedian = app::Percentile(drawnCosts, 50) * 1000.0;
   const double frameP99 = app::Percentile(drawnCosts, 99) * 1000.0;
+  const double frameMax =
+      drawn.costs.empty() ? 0 : *std::max_element(drawn.costs.begin(), drawn.costs.end()) * 1000.0;
   const double sameMedian = Median(sameFrames) * 1000.0;
   const double floorMedian = Median(floor) * 1000.0;
   const double simUs = Median(simSteps) * 1e6;
@@ -633,6 +665,10 @@ int main(int argc, char** argv) {
   const std::string load = LoadAverage();
   std::printf("\nframe_median_ms          %8.3f\n", frameMedian);
   std::printf("frame_p99_ms             %8.3f\n", frameP99);
+  std::printf("frame_max_ms             %8.3f\n", frameMax);
+  std::printf(
+      "worst_frame_ms_1080_one_core %4.3f  (the worst after the first, over the sessions above)\n",
+      worstFrameMs);
   std::printf(
       "stock_sdl_replay_median_ms %6.3f  (stock SDL replaying the game's own draw list, a "
       "reference: the same frames drawn by the game take %.3f ms, %.2fx)\n",
@@ -695,6 +731,7 @@ int main(int argc, char** argv) {
     std::fprintf(
         f,
         "{\n  \"frame_median_ms\": %.4f,\n  \"frame_p99_ms\": %.4f,\n"
+        "  \"frame_max_ms\": %.4f,\n  \"worst_frame_ms_1080_one_core\": %.4f,\n"
         "  \"stock_sdl_replay_median_ms\": %.4f,\n  \"game_replay_frames_median_ms\": %.4f,\n"
         "  \"sim_step_us\": %.2f,\n  \"bare_step_us\": %.2f,\n"
         "  \"bare_back_to_back_us\": %.2f,\n"
@@ -706,11 +743,12 @@ int main(int argc, char** argv) {
         "  \"cpu_percent_home\": %.2f,\n  \"cpu_percent_run\": %.2f,\n"
         "  \"minutes\": %.2f,\n  \"seed\": %llu,\n"
         "  \"load_average\": \"%s\"\n}\n",
-        frameMedian, frameP99, floorMedian, sameMedian, simUs, bareUs, bareBackToBackUs, mallocs,
-        rssMib, anonMib, fileMib, textureMib, startupMs, run.ok ? run.peakRssMib : -1.0,
-        run.ok ? run.frameMedianMs : -1.0, run.ok ? run.frameP99Ms : -1.0,
-        home.ok ? home.cpuPercent : -1.0, run.ok ? run.cpuPercent : -1.0, minutes,
-        static_cast<unsigned long long>(seed), load.c_str());
+        frameMedian, frameP99, frameMax, worstFrameMs, floorMedian, sameMedian, simUs, bareUs,
+        bareBackToBackUs, mallocs, rssMib, anonMib, fileMib, textureMib, startupMs,
+        run.ok ? run.peakRssMib : -1.0, run.ok ? run.frameMedianMs : -1.0,
+        run.ok ? run.frameP99Ms : -1.0, home.ok ? home.cpuPercent : -1.0,
+        run.ok ? run.cpuPercent : -1.0, minutes, static_cast<unsigned long long>(seed),
+        load.c_str());
     std::fclose(f);
     std::printf("Figures written to %s\n", (outDir / "perf.json").c_str());
   }

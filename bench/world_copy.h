@@ -2,7 +2,9 @@
 // A bare Box2D world holding copies of every body of another: the same body
 // types, poses, velocities, damping, fixtures with their collision filters,
 // and the distance and revolute joints between them. Stepping it measures
-// what Box2D alone costs for the live world's contents.
+// what Box2D alone costs for the live world's contents; a BareWorld also
+// writes each moved body's pose back after the step, as the live world
+// writes its bodies' positions and turns back to the game's transforms.
 #include <box2d/box2d.h>
 
 #include <algorithm>
@@ -88,5 +90,42 @@ inline std::unique_ptr<b2World> CopyWorld(b2World& from, const std::vector<b2Bod
   }
   return world;
 }
+
+/// A copy of a world that, after each step, reads every body's position and
+/// angle and, when either changed, writes them to a pose of its own (the
+/// position, the turn in degrees): the writes the live world makes into its
+/// transforms after its step, without the rest of the game.
+class BareWorld {
+ public:
+  explicit BareWorld(b2World& from) : world_(CopyWorld(from)) {
+    for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext()) {
+      poses_.push_back({b, b->GetPosition(), b->GetAngle(), b->GetPosition(), 0});
+    }
+  }
+  void Step(float dt, int velocityIterations, int positionIterations) {
+    world_->Step(dt, velocityIterations, positionIterations);
+    for (Pose& pose : poses_) {
+      const b2Vec2 p = pose.body->GetPosition();
+      const float a = pose.body->GetAngle();
+      if (p == pose.lastPosition && a == pose.lastAngle) continue;
+      pose.position = p;
+      pose.degrees = a * 57.29578f;
+      pose.lastPosition = p;
+      pose.lastAngle = a;
+    }
+  }
+  b2World& world() { return *world_; }
+
+ private:
+  struct Pose {
+    b2Body* body;
+    b2Vec2 lastPosition;
+    float lastAngle;
+    b2Vec2 position;
+    float degrees;
+  };
+  std::unique_ptr<b2World> world_;
+  std::vector<Pose> poses_;
+};
 
 }  // namespace bench

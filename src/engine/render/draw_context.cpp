@@ -25,6 +25,9 @@ constexpr int64_t kSweepEveryFrames = 120;
 // Pictures that can be made again give their texture back after this many
 // frames unused.
 constexpr int64_t kSheetEvictFrames = 600;
+// Pixels of stretched copies made on one frame (a quarter of a 1080 x 1920
+// screen): making one costs about as much as stretching it on the fly twice.
+constexpr int64_t kScaledPixelsPerFrame = 1080 * 1920 / 4;
 // Spare textures kept for pictures of their size (two tiles' worth).
 constexpr size_t kSpareTextures = 2;
 
@@ -211,6 +214,14 @@ SDL_Texture* DrawContext::ScaledCopy(const Sprite& sprite, const SheetTexture& s
   // Sizes that change every frame (a button growing in) are stretched on
   // the fly; a size that comes back soon gets its own copy.
   if (!recentlyScaled_.DrawnAgainSoon(key, stats_.frames)) return nullptr;
+  // A screen that has just come asks for all its copies on one frame: past
+  // a frame's share, the rest are stretched on the fly (the same pixels) and
+  // copied on the frames after, a big one alone on its frame.
+  const int64_t pixels = static_cast<int64_t>(drawnWidth) * drawnHeight;
+  if (scaledPixelsThisFrame_ > 0 && scaledPixelsThisFrame_ + pixels > kScaledPixelsPerFrame) {
+    return nullptr;
+  }
+  scaledPixelsThisFrame_ += pixels;
 
   // The same linear stretch the renderer applies on each draw, done once:
   // the sheet's texture copied, unblended, into a texture of the drawn size.
@@ -463,6 +474,7 @@ void DrawContext::BeginFrame(const Viewport& viewport, const Camera& camera) {
   viewport_ = viewport;
   camera_ = camera;
   stats_.lastFrameDraws = 0;
+  scaledPixelsThisFrame_ = 0;
   softwareTarget_ = nullptr;
   if (software_) {
     // A software window's pixels are its surface (made again after a resize).

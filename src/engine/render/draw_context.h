@@ -178,6 +178,8 @@ class DrawContext {
   std::vector<SpareTexture> spares_;
   std::unordered_map<ScaledKey, ScaledTexture, ScaledKeyHash> scaled_;
   RecentDraws<ScaledKey> recentlyScaled_;
+  // Pixels of stretched copies made on this frame so far.
+  int64_t scaledPixelsThisFrame_ = 0;
   // The software renderer stretches a scaled copy through temporary surfaces
   // on every draw; there, art is stretched once and copied pixel for pixel.
   bool software_ = false;

@@ -36,21 +36,27 @@ engine::SpriteBorder NineSliceBorder(std::string_view name) {
 
 /// Pictures a session may never show, or shows only on a menu or dialog:
 /// made when first drawn, not ahead, so no picture waits in memory for a
-/// screen that never comes (the shop's characters, the pause panel, the
-/// challenge badges, the results and fireworks, the sideways phone).
+/// screen that never comes (the shop's characters, the challenge badges,
+/// the results and fireworks, the sideways phone). The panel is not among
+/// them: the splash's first card stands on it.
 bool ShownRarely(std::string_view name) {
   return StartsWith(name, "fireworks/") || name == "flash" || StartsWith(name, "ui/result/") ||
          StartsWith(name, "ui/continue/") || StartsWith(name, "ui/level/") ||
-         StartsWith(name, "character/") || name == "ui/panel" || name == "ui/dialog" ||
-         name == "ui/toast" || StartsWith(name, "ui/progress/") || StartsWith(name, "ui/tab/") ||
-         name == "ui/turn_phone";
+         StartsWith(name, "character/") || name == "ui/dialog" || name == "ui/toast" ||
+         StartsWith(name, "ui/progress/") || StartsWith(name, "ui/tab/") || name == "ui/turn_phone";
+}
+
+/// The track's pictures the home screen shows: its two tiles and the strips
+/// at their edges.
+bool ShownFirst(std::string_view name) {
+  return name == "tile/0" || name == "tile/1" || name == "strip/0" || name == "strip/11";
 }
 
 /// Made ahead first: what the splash and the home screen show, the slowest
 /// of it first.
 int AheadRank(std::string_view name) {
   if (name == "title" || StartsWith(name, "ui/button/")) return 0;
-  if (StartsWith(name, "splash/")) return 1;
+  if (StartsWith(name, "splash/") || name == "ui/panel") return 1;
   if (name == "tile/0" || name == "strip/11") return 2;
   return 3;
 }
@@ -94,7 +100,12 @@ void AddGeneratedSprites(engine::SpriteLibrary& library, engine::BackgroundWork*
     engine::SheetBands bands = SheetBandsOf(recipe.bands);
     engine::FirstPixels first = [make] { return ToSheet((*make)()); };
     engine::FirstReady ready;
-    if (work && !ShownRarely(recipe.name)) {
+    if (work && bands && !ShownFirst(recipe.name)) {
+      // A track tile or strip of a later level: made on a worker while its
+      // tile waits above the screen, like one whose pixels were let go, not
+      // all of them at start-up, where they would wait in memory together.
+      first = nullptr;
+    } else if (work && !ShownRarely(recipe.name)) {
       auto job = work->Post<engine::SheetPixels>(first);
       first = [job] { return std::move(job->Take()); };
       ready = [job] { return job->ready(); };
