@@ -3,8 +3,9 @@
 // fetches the deployment settings before this runs; main hands the frame
 // loop to the browser, which calls one frame per display refresh, and the
 // loop's first calls start the game a step each (the installed obstacles,
-// the services, the scenes): a phone's browser answers touches and paints
-// between the steps instead of waiting for one long start.
+// the window and its drawing, the save, the frame's systems and the sound,
+// the scenes): a phone's browser answers touches and paints between the
+// steps instead of waiting for one long start.
 //
 // The page may pass `?seed=N` (repeatable runs, as the desktop's --seed).
 // It reads what the game did through nimbora_report_json (the desktop's
@@ -151,8 +152,16 @@ bool StartStep() {
       // letterbox; the canvas grows to a tall screen and keeps to its safe area.
       game->engine.screen.portraitDevice = true;
       UpdateSafeArea(game->engine.screen);
-      game->services = scenes::GameServices::Create(game->engine, so, &error);
+      game->services = scenes::GameServices::BeginCreate(game->engine, so, &error);
       if (!game->services) Fail(error);
+      return false;
+    }
+    case 2:
+    case 3: {
+      // The save, then the frame's systems and the sound.
+      bool failed = false;
+      game->services->MakeNextPart(game->options, failed, &error);
+      if (failed) Fail(error);
       return false;
     }
     default: {
