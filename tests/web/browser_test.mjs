@@ -17,11 +17,11 @@
 //    taken on the next visit;
 //  - the game's requests follow a redirect within the page's origin and none
 //    to another host;
-//  - Lighthouse 12.2.3 on the page.
+//  - Lighthouse 12.2.3 on the page, each way three times (--lighthouse-runs).
 // Prints the figures it measured.
 //
 //   node browser_test.mjs URL [--chromium PATH] [--desktop-splash PNG]
-//                             [--desktop-home PNG] [--shots DIR]
+//                             [--desktop-home PNG] [--shots DIR] [--lighthouse-runs N]
 //
 // URL is the page (https://127.0.0.1:PORT/play/); its certificate is taken
 // on trust only for the key given in NIMBORA_WEB_SPKI (the local services'
@@ -760,40 +760,65 @@ await page.close();
 // Lighthouse cannot time interactivity (nor score performance) from the
 // throttled trace.
 const { default: lighthouse } = await import("lighthouse").catch((e) => ({ default: null, error: e }));
+// Each way three times, with each run's figures and the median of its
+// scores and timings: one run on a shared machine says little.
+const lighthouseRuns = Number(option("--lighthouse-runs", "3"));
+const median = (values) => {
+  const known = values.filter((v) => v !== null && Number.isFinite(v)).sort((a, b) => a - b);
+  return known.length ? known[Math.floor(known.length / 2)] : null;
+};
 for (const method of ["devtools", "simulate"]) {
   if (!lighthouse) {
     check("Lighthouse scores the page", false, "lighthouse is not installed");
     break;
   }
-  try {
-    const throttling = method === "devtools"
-      ? { requestLatencyMs: phone.rttMs, downloadThroughputKbps: phone.downMbit * 1000, uploadThroughputKbps: phone.upMbit * 1000, cpuSlowdownMultiplier: phone.cpuSlowdown }
-      : { rttMs: phone.rttMs, throughputKbps: phone.downMbit * 1000, cpuSlowdownMultiplier: phone.cpuSlowdown };
-    const result = await lighthouse(url, { port: debuggingPort, output: "json", logLevel: "error" }, {
-      extends: "lighthouse:default",
-      settings: {
-        onlyCategories: ["performance", "accessibility", "best-practices"],
-        formFactor: "mobile",
-        screenEmulation: { mobile: true, width: phone.width, height: phone.height, deviceScaleFactor: phone.dpr, disabled: false },
-        throttlingMethod: method,
-        throttling,
-      },
-    });
-    const c = result.lhr.categories;
-    const score = (k) => (c[k].score === null ? "none" : Math.round(c[k].score * 100));
-    const metric = (id) => {
-      const a = result.lhr.audits[id];
-      return a.displayValue || (a.errorMessage ? a.errorMessage.replace(/.*\((\w+)\)\s*$/, "$1") : "n/a");
-    };
-    figure(`Lighthouse ${result.lhr.lighthouseVersion} (${method} throttling): performance ${score("performance")} (goal at least 90), accessibility ${score("accessibility")}, best practices ${score("best-practices")} (goal at least 95); first contentful paint ${metric("first-contentful-paint")}, largest ${metric("largest-contentful-paint")}, speed index ${metric("speed-index")}, total blocking time ${metric("total-blocking-time")}`);
-    const failing = Object.values(result.lhr.audits)
-      .filter((a) => a.score !== null && a.score < 0.9 && a.scoreDisplayMode !== "informative" && a.scoreDisplayMode !== "notApplicable")
-      .map((a) => `${a.id} ${a.displayValue || ""}`.trim());
-    figure(`Lighthouse (${method}) audits below 0.9: ${failing.join("; ") || "none"}`);
-    if (shots) writeFileSync(join(shots, `lighthouse-${method}.json`), JSON.stringify(result.lhr, null, 1));
+  const runs = [];
+  for (let run = 1; run <= lighthouseRuns; run++) {
+    try {
+      const throttling = method === "devtools"
+        ? { requestLatencyMs: phone.rttMs, downloadThroughputKbps: phone.downMbit * 1000, uploadThroughputKbps: phone.upMbit * 1000, cpuSlowdownMultiplier: phone.cpuSlowdown }
+        : { rttMs: phone.rttMs, throughputKbps: phone.downMbit * 1000, cpuSlowdownMultiplier: phone.cpuSlowdown };
+      const result = await lighthouse(url, { port: debuggingPort, output: "json", logLevel: "error" }, {
+        extends: "lighthouse:default",
+        settings: {
+          onlyCategories: ["performance", "accessibility", "best-practices"],
+          formFactor: "mobile",
+          screenEmulation: { mobile: true, width: phone.width, height: phone.height, deviceScaleFactor: phone.dpr, disabled: false },
+          throttlingMethod: method,
+          throttling,
+        },
+      });
+      const c = result.lhr.categories;
+      const score = (k) => (c[k].score === null ? null : Math.round(c[k].score * 100));
+      const ms = (id) => {
+        const a = result.lhr.audits[id];
+        return typeof a.numericValue === "number" ? a.numericValue : null;
+      };
+      const metric = (id) => {
+        const a = result.lhr.audits[id];
+        return a.displayValue || (a.errorMessage ? a.errorMessage.replace(/.*\((\w+)\)\s*$/, "$1") : "n/a");
+      };
+      runs.push({
+        performance: score("performance"), accessibility: score("accessibility"), bestPractices: score("best-practices"),
+        fcp: ms("first-contentful-paint"), lcp: ms("largest-contentful-paint"), si: ms("speed-index"), tbt: ms("total-blocking-time"),
+      });
+      figure(`Lighthouse ${result.lhr.lighthouseVersion} (${method} throttling, run ${run}): performance ${score("performance") ?? "none"}, accessibility ${score("accessibility")}, best practices ${score("best-practices")}; first contentful paint ${metric("first-contentful-paint")}, largest ${metric("largest-contentful-paint")}, speed index ${metric("speed-index")}, total blocking time ${metric("total-blocking-time")}`);
+      if (run === 1) {
+        const failing = Object.values(result.lhr.audits)
+          .filter((a) => a.score !== null && a.score < 0.9 && a.scoreDisplayMode !== "informative" && a.scoreDisplayMode !== "notApplicable")
+          .map((a) => `${a.id} ${a.displayValue || ""}`.trim());
+        figure(`Lighthouse (${method}) audits below 0.9: ${failing.join("; ") || "none"}`);
+      }
+      if (shots) writeFileSync(join(shots, `lighthouse-${method}-${run}.json`), JSON.stringify(result.lhr, null, 1));
+    } catch (e) {
+      check(`Lighthouse scores the page (${method} throttling, run ${run})`, false, String(e).slice(0, 300));
+    }
+  }
+  if (runs.length > 0) {
+    const m = (k) => median(runs.map((r) => r[k]));
+    const s = (v) => (v === null ? "none" : `${(v / 1000).toFixed(1)} s`);
+    figure(`Lighthouse (${method} throttling), median of ${runs.length}: performance ${m("performance") ?? "none"} (goal at least 90), accessibility ${m("accessibility")}, best practices ${m("bestPractices")} (goal at least 95); first contentful paint ${s(m("fcp"))}, largest ${s(m("lcp"))}, speed index ${s(m("si"))}, total blocking time ${m("tbt") === null ? "none" : `${m("tbt").toFixed(0)} ms`}`);
     check(`Lighthouse scores the page (${method} throttling)`, true);
-  } catch (e) {
-    check(`Lighthouse scores the page (${method} throttling)`, false, String(e).slice(0, 300));
   }
 }
 
