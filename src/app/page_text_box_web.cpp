@@ -3,7 +3,7 @@
 #include <emscripten.h>
 
 #include "engine/input/input_system.h"
-#include "engine/input/key_codes.h"
+#include "engine/key_codes.h"
 #include "engine/render/text_input.h"
 
 namespace {

@@ -3,6 +3,13 @@
 // state, starts, ends, resets and continues runs, shows the frames that belong
 // to each state, owns the three recycled track tiles and places the obstacle
 // groups on them.
+//
+// Its members are defined in files by concern: main_controller.cpp (states,
+// the controller's life and the interface shown for each state),
+// main_controller_runs.cpp (runs and continues), main_controller_track.cpp
+// (the track tiles and the groups placed on them) and
+// main_controller_back_key.cpp; the art kept ready while a run ends is
+// ArtPrefetch's.
 #include <functional>
 #include <string_view>
 #include <vector>
@@ -13,6 +20,7 @@
 #include "engine/routine.h"
 #include "engine/scene.h"
 #include "framework/audio/music.h"
+#include "game/art_prefetch.h"
 
 namespace engine {
 class Transform;
@@ -193,11 +201,8 @@ class MainController : public engine::Behaviour {
   void BackKey();
   /// Keeps the art a restart shows at once ready (see Update).
   void KeepRestartArtReady();
-  /// Keeps ready the pictures under `root` that show when it is made active.
-  void KeepImagesReady(engine::Renderer& renderer, engine::GameObject* root);
   engine::Vec2 ScreenSize() const;
   /// The tile whose new-level report is being handled.
   BackItem* enteringBack_ = nullptr;
-  /// Pictures of a screen, gathered again each frame they are kept ready.
-  std::vector<engine::Image*> homeImages_;
+  ArtPrefetch artPrefetch_;
 };

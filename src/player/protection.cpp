@@ -11,7 +11,7 @@
 #include "engine/time.h"
 #include "engine/transform.h"
 #include "framework/audio/sound.h"
-#include "screens/currency_controller.h"
+#include "wallet/currency_controller.h"
 
 void Protection::Awake() {
   rb = gameObject().GetComponent<engine::Rigidbody2D>();

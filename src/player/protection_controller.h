@@ -5,8 +5,8 @@
 // the size of the element less the shield radius, and tilts toward the side
 // it moves to.
 #include "engine/behaviour.h"
-#include "engine/input/pointer_events.h"
 #include "engine/math.h"
+#include "engine/pointer_events.h"
 
 class Protection;
 

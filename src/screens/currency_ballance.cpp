@@ -4,7 +4,7 @@
 
 #include "engine/game_object.h"
 #include "engine/render/text.h"
-#include "screens/currency_controller.h"
+#include "wallet/currency_controller.h"
 
 void CurrencyBallance::Awake() {
   text_ = gameObject().GetComponent<engine::Text>();

@@ -13,8 +13,8 @@
 #include "framework/utils/cutils.h"
 #include "game/main_controller.h"
 #include "player/my_player.h"
-#include "screens/currency_controller.h"
 #include "screens/snap_scroll_rect.h"
+#include "wallet/currency_controller.h"
 
 int ShopFrame::PriceOf(int type) {
   if (type < 0) type = 0;

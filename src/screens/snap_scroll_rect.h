@@ -9,7 +9,7 @@
 
 #include "engine/behaviour.h"
 #include "engine/event.h"
-#include "engine/input/pointer_events.h"
+#include "engine/pointer_events.h"
 #include "screens/scale_item.h"
 
 namespace engine {

@@ -5,7 +5,7 @@
 
 #include "engine/log.h"
 #include "framework/prefs/cprefs.h"
-#include "screens/currency_controller.h"
+#include "wallet/currency_controller.h"
 #include "wallet/stars_bay_manager.h"
 #include "wallet/tallyvo_shop_controller.h"
 

@@ -4,7 +4,7 @@
 
 #include "engine/game_object.h"
 #include "engine/input/input_system.h"
-#include "engine/input/key_codes.h"
+#include "engine/key_codes.h"
 #include "engine/render/button.h"
 #include "engine/render/input_field.h"
 #include "engine/render/text.h"

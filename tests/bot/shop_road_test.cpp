@@ -7,8 +7,8 @@
 #include "app/bot/autoplay_bot.h"
 #include "bot/real_scene_fixture.h"
 #include "framework/utils/cutils.h"
-#include "screens/currency_controller.h"
 #include "screens/shop_frame.h"
+#include "wallet/currency_controller.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include "dialog_test_world.h"
 #include "engine/audio/audio_source.h"
-#include "engine/input/key_codes.h"
+#include "engine/key_codes.h"
 #include "engine/render/button.h"
 #include "engine/render/text.h"
 #include "framework/audio/sound.h"

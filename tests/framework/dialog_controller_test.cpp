@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "dialog_test_world.h"
-#include "engine/input/key_codes.h"
+#include "engine/key_codes.h"
 #include "engine/render/image.h"
 #include "framework/dialogs/dialog_controller.h"
 #include "framework/dialogs/dialog_overlay.h"

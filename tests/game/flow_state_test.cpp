@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/input/input_system.h"
-#include "engine/input/key_codes.h"
+#include "engine/key_codes.h"
 #include "flow_fixture.h"
 #include "game/vantorel_utils.h"
 

@@ -10,8 +10,8 @@
 #include "game/vantorel_utils.h"
 #include "platform/settings/settings_store.h"
 #include "platform/test_support.h"
-#include "screens/currency_controller.h"
 #include "track/const.h"
+#include "wallet/currency_controller.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "engine/engine.h"
 #include "engine/headless_loop.h"
 #include "engine/input/input_system.h"
-#include "engine/input/key_codes.h"
+#include "engine/key_codes.h"
 #include "engine/rect_transform.h"
 #include "engine/render/canvas.h"
 #include "engine/render/graphic.h"

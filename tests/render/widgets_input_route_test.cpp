@@ -2,7 +2,7 @@
 // typing take the route of a finger and a keyboard, hit-tested in the
 // renderer's draw order.
 #include "engine/input/input_system.h"
-#include "engine/input/key_codes.h"
+#include "engine/key_codes.h"
 #include "engine/render/button.h"
 #include "engine/render/image.h"
 #include "engine/render/input_field.h"

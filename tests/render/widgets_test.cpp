@@ -1,6 +1,6 @@
 // Buttons, toggles, input fields and scroll views, driven through the same
 // handler calls the input system makes.
-#include "engine/input/key_codes.h"
+#include "engine/key_codes.h"
 #include "engine/render/button.h"
 #include "engine/render/image.h"
 #include "engine/render/input_field.h"

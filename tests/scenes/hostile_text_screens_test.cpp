@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/input/key_codes.h"
+#include "engine/key_codes.h"
 #include "engine/log.h"
 #include "engine/outside_text.h"
 #include "engine/render/input_field.h"

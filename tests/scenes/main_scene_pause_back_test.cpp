@@ -1,6 +1,6 @@
 // The pause dialog (opened by the menu button above the pause toggle), the
 // two ways out of it and the toggle's picture after it.
-#include "engine/input/key_codes.h"
+#include "engine/key_codes.h"
 #include "engine/render/button.h"
 #include "engine/render/image.h"
 #include "framework/dialogs/dialog_controller.h"

@@ -14,9 +14,9 @@
 #include "main_scene_fixture.h"
 #include "player/my_player.h"
 #include "screens/currency_ballance.h"
-#include "screens/currency_controller.h"
 #include "screens/shop_frame.h"
 #include "screens/snap_scroll_rect.h"
+#include "wallet/currency_controller.h"
 #include "wallet/tallyvo_shop_controller.h"
 #include "wallet/tallyvo_shop_view.h"
 

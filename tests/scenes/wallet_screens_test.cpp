@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/input/key_codes.h"
+#include "engine/key_codes.h"
 #include "engine/render/input_field.h"
 #include "engine/render/native_text_box.h"
 #include "engine/render/text.h"
@@ -17,8 +17,8 @@
 #include "platform/credentials/credential_store.h"
 #include "platform/http/http_client.h"
 #include "platform/settings/settings_store.h"
-#include "screens/currency_controller.h"
 #include "wallet/api_manager.h"
+#include "wallet/currency_controller.h"
 #include "wallet/login_tallyvo_view.h"
 #include "wallet/pin_tallyvo_controller.h"
 #include "wallet/pin_tallyvo_view.h"

@@ -13,7 +13,7 @@
 #include <mutex>
 #include <string>
 
-#include "engine/input/key_codes.h"
+#include "engine/key_codes.h"
 #include "engine/render/input_field.h"
 #include "engine/render/text.h"
 #include "engine/render/toggle.h"
@@ -22,8 +22,8 @@
 #include "platform/http/http_client.h"
 #include "platform/settings/settings_store.h"
 #include "scenes/main_scene_fixture.h"
-#include "screens/currency_controller.h"
 #include "wallet/api_manager.h"
+#include "wallet/currency_controller.h"
 #include "wallet/exchange_desk.h"
 #include "wallet/login_tallyvo_view.h"
 #include "wallet/pin_tallyvo_controller.h"

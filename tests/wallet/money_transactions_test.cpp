@@ -15,7 +15,7 @@
 #include "framework/prefs/cprefs.h"
 #include "framework/utils/cutils.h"
 #include "platform/settings/settings_store.h"
-#include "screens/currency_controller.h"
+#include "wallet/currency_controller.h"
 #include "wallet/exchange_desk.h"
 #include "wallet/tls_test_support.h"
 

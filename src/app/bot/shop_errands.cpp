@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "engine/game_object.h"
-#include "engine/input/key_codes.h"
+#include "engine/key_codes.h"
 #include "engine/log.h"
 #include "engine/render/button.h"
 #include "engine/render/input_field.h"
@@ -12,9 +12,9 @@
 #include "framework/utils/cutils.h"
 #include "game/main_controller.h"
 #include "scenes/main/main_scene_refs.h"
-#include "screens/currency_controller.h"
 #include "screens/shop_frame.h"
 #include "screens/snap_scroll_rect.h"
+#include "wallet/currency_controller.h"
 #include "wallet/login_tallyvo_view.h"
 #include "wallet/pin_tallyvo_controller.h"
 #include "wallet/pin_tallyvo_view.h"

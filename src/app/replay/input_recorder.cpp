@@ -9,7 +9,7 @@
 
 #include "engine/engine.h"
 #include "engine/game_object.h"
-#include "engine/input/key_codes.h"
+#include "engine/key_codes.h"
 #include "engine/log.h"
 #include "engine/rect_transform.h"
 #include "engine/render/button.h"

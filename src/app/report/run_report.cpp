@@ -11,8 +11,8 @@
 #include "engine/engine.h"
 #include "framework/utils/cutils.h"
 #include "game/vantorel_utils.h"
-#include "screens/currency_controller.h"
 #include "screens/shop_frame.h"
+#include "wallet/currency_controller.h"
 #include "wallet/stars_bay_manager.h"
 #include "wallet/tallyvo_shop_controller.h"
 

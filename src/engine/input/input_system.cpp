@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/input/canvas_raycast.h"
-#include "engine/input/key_codes.h"
+#include "engine/key_codes.h"
 #include "engine/log.h"
 #include "engine/render/renderer.h"
 #include "engine/render/text_input.h"

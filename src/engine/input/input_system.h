@@ -25,7 +25,7 @@
 
 #include "engine/engine.h"
 #include "engine/game_object.h"
-#include "engine/input/pointer_events.h"
+#include "engine/pointer_events.h"
 #include "engine/render/viewport.h"
 
 struct SDL_Window;

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/engine.h"
-#include "engine/input/key_codes.h"
+#include "engine/key_codes.h"
 #include "engine/render/native_text_box.h"
 #include "engine/render/renderer.h"
 

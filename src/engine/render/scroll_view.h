@@ -6,7 +6,7 @@
 // while the game is paused.
 #include "engine/event.h"
 #include "engine/game_object.h"
-#include "engine/input/pointer_events.h"
+#include "engine/pointer_events.h"
 #include "engine/rect_transform.h"
 
 namespace engine {

@@ -3,7 +3,7 @@
 // on a target graphic for the normal, pressed and disabled states. The tint
 // goes into Graphic::stateTint, so the graphic's own colour is left alone.
 #include "engine/game_object.h"
-#include "engine/input/pointer_events.h"
+#include "engine/pointer_events.h"
 #include "engine/render/graphic.h"
 
 namespace engine {

@@ -2,7 +2,7 @@
 
 #include "engine/engine.h"
 #include "engine/input/input_system.h"
-#include "engine/input/key_codes.h"
+#include "engine/key_codes.h"
 
 namespace framework {
 

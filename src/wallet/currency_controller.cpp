@@ -1,4 +1,4 @@
-#include "screens/currency_controller.h"
+#include "wallet/currency_controller.h"
 
 #include <limits>
 #include <optional>
