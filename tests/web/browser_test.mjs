@@ -763,9 +763,12 @@ const { default: lighthouse } = await import("lighthouse").catch((e) => ({ defau
 // Each way three times, with each run's figures and the median of its
 // scores and timings: one run on a shared machine says little.
 const lighthouseRuns = Number(option("--lighthouse-runs", "3"));
-const median = (values) => {
-  const known = values.filter((v) => v !== null && Number.isFinite(v)).sort((a, b) => a - b);
-  return known.length ? known[Math.floor(known.length / 2)] : null;
+// A run that could not time a figure counts as its worst (a score of none
+// as the lowest, a time of none as the longest), not as a run left out.
+const median = (values, worst) => {
+  const all = values.map((v) => (v === null || !Number.isFinite(v) ? worst : v)).sort((a, b) => a - b);
+  const middle = all[Math.floor(all.length / 2)];
+  return Number.isFinite(middle) ? middle : null;
 };
 for (const method of ["devtools", "simulate"]) {
   if (!lighthouse) {
@@ -815,7 +818,7 @@ for (const method of ["devtools", "simulate"]) {
     }
   }
   if (runs.length > 0) {
-    const m = (k) => median(runs.map((r) => r[k]));
+    const m = (k) => median(runs.map((r) => r[k]), ["performance", "accessibility", "bestPractices"].includes(k) ? -Infinity : Infinity);
     const s = (v) => (v === null ? "none" : `${(v / 1000).toFixed(1)} s`);
     figure(`Lighthouse (${method} throttling), median of ${runs.length}: performance ${m("performance") ?? "none"} (goal at least 90), accessibility ${m("accessibility")}, best practices ${m("bestPractices")} (goal at least 95); first contentful paint ${s(m("fcp"))}, largest ${s(m("lcp"))}, speed index ${s(m("si"))}, total blocking time ${m("tbt") === null ? "none" : `${m("tbt").toFixed(0)} ms`}`);
     check(`Lighthouse scores the page (${method} throttling)`, true);
