@@ -179,6 +179,7 @@ async function waitFirstFrame(started) {
     firstFrameMs: window.nimboraPage.firstFrameMs,
     scriptMs: window.nimboraPage.scriptMs,
     runtimeMs: window.nimboraPage.runtimeMs,
+    contextMs: window.nimboraPage.contextMs,
     failed: window.nimboraPage.failed,
   }));
   state.wallMs = Date.now() - started;
@@ -305,7 +306,7 @@ const controlled = await page
   .then(() => true, () => false);
 check("the service worker keeps the page", controlled);
 const cold = await transferred(coldMark);
-const split = (l) => `script run at ${(l.scriptMs || 0).toFixed(0)} ms, files and code ready at ${(l.runtimeMs || 0).toFixed(0)} ms, main to first frame ${(l.firstFrameMs - (l.runtimeMs || 0)).toFixed(0)} ms`;
+const split = (l) => `WebGL context made by the page in ${l.contextMs == null ? "none" : l.contextMs.toFixed(0) + " ms"}, script run at ${(l.scriptMs || 0).toFixed(0)} ms, files and code ready at ${(l.runtimeMs || 0).toFixed(0)} ms, main to first frame ${(l.firstFrameMs - (l.runtimeMs || 0)).toFixed(0)} ms`;
 figure(`transferred cold ${MB(cold.bytes)} in ${cold.requests} responses (goal at most 1.80 MB), page load to first frame ${first.firstFrameMs.toFixed(0)} ms (goal at most 2500 ms; ${split(first)})`);
 check("a cold load transfers at most 1.8 MB", cold.bytes <= 1.8e6, MB(cold.bytes));
 
