@@ -7,6 +7,7 @@
 // canvas edges in canvas units.
 #include <algorithm>
 
+#include "engine/color.h"
 #include "engine/math.h"
 #include "engine/rect_transform.h"
 
@@ -32,6 +33,9 @@ struct ScreenArea {
   /// A portrait device held sideways (kept by the renderer): the game waits
   /// under a picture asking to turn it.
   bool turnedSideways = false;
+  /// What fills the screen beside the canvas: black, unless a picture that
+  /// covers the whole canvas asks for its own colour to reach the edges.
+  Color letterboxColor = Color::Hex(0x000000);
 
   float bottom() const { return -kCanvasHeight / 2; }
   float top() const { return canvasHeight - kCanvasHeight / 2; }

@@ -360,13 +360,19 @@ TEST_F(MainSceneTest, APhoneTurnedSidewaysFreezesTheRunUnderThePictureToTurnIt) 
     EXPECT_EQ(engine_->screen.turnedSideways, phone);
     EXPECT_FLOAT_EQ(engine_->screen.canvasHeight, engine::kCanvasHeight);
     const engine::Graphic* top = renderer.RaycastCanvas(*engine_->scenes.activeScene(), {0, 0});
+    // Beside the portrait canvas: the cover's dark blue on a phone, so the
+    // picture fills the screen; black bars on the desktop.
+    const engine::Rgba8 bar = renderer.ReadPixel(10, 270).value_or(engine::Rgba8{});
     if (phone) {
       EXPECT_EQ(engine_->time.timeScale, 0.0f);
       ASSERT_NE(top, nullptr);
       EXPECT_EQ(top->gameObject().parent(), overlay);  // the picture's cover takes the touch
+      EXPECT_TRUE(bar.r == 10 && bar.g == 15 && bar.b == 45)
+          << int(bar.r) << "," << int(bar.g) << "," << int(bar.b);
     } else {
       EXPECT_EQ(engine_->time.timeScale, 1.0f);
       EXPECT_FALSE(top && top->gameObject().parent() == overlay);
+      EXPECT_TRUE(bar.r == 0 && bar.g == 0 && bar.b == 0);
     }
 
     ASSERT_TRUE(renderer.SetHeadlessSize(540, 960));

@@ -13,7 +13,8 @@ namespace engine {
 struct Camera {
   Vec2 center{0, 0};
   float orthographicSize = kCanvasHeight / 2 / kCanvasUnitsPerWorldUnit;
-  /// Fills the canvas area before anything is drawn; letterbox bars stay black.
+  /// Fills the canvas area before anything is drawn; the letterbox bars take
+  /// the screen's `letterboxColor`.
   Color backgroundColor = Color::Hex(0x1b2233);
 
   float CanvasUnitsPerWorldUnit() const { return (kCanvasHeight / 2) / orthographicSize; }

@@ -313,7 +313,8 @@ void Renderer::DrawScene(const Scene* scene) {
                     areaPixels.y + areaPixels.h < viewport_.screenHeight;
   if (bars) {
     // Clearing ignores the clip rectangle.
-    SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
+    const Color bars = engine_ ? engine_->screen.letterboxColor : Color::Hex(0x000000);
+    SDL_SetRenderDrawColor(sdl_, Channel(bars.r), Channel(bars.g), Channel(bars.b), 255);
     SDL_RenderClear(sdl_);
   }
   if (!OpaqueArtCoversArea(areaPixels)) {

@@ -10,6 +10,11 @@
 
 namespace scenes {
 
+namespace {
+/// The cover's colour over the black beside the canvas.
+const engine::Color kBarsColor = engine::Color::Hex(0x0A0F2D);
+}  // namespace
+
 void TurnPhoneOverlay::Awake() {
   if (cover) cover->SetActive(false);
 }
@@ -19,7 +24,14 @@ void TurnPhoneOverlay::Update() {
   if (sideways == shown_) return;
   shown_ = sideways;
   if (cover) cover->SetActive(sideways);
+  // The cover reaches the screen's edges: the bars beside the portrait
+  // canvas take its colour over the black they would be.
+  engine().screen.letterboxColor = sideways ? kBarsColor : engine::Color::Hex(0x000000);
   if (sideways && onTurnedSideways) onTurnedSideways();
+}
+
+void TurnPhoneOverlay::OnDestroy() {
+  if (shown_) engine().screen.letterboxColor = engine::Color::Hex(0x000000);
 }
 
 TurnPhoneOverlay* BuildTurnPhoneOverlay(engine::Scene& scene, const ui::Builder& ui,

@@ -27,6 +27,8 @@ class TurnPhoneOverlay : public engine::Behaviour {
 
   void Awake() override;
   void Update() override;
+  /// The bars go back to black with the scene that coloured them.
+  void OnDestroy() override;
 
  private:
   bool shown_ = false;
