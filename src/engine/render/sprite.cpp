@@ -115,7 +115,10 @@ void SpriteSheet::MakeAgainAhead() const {
   // Wanted ahead, pixels held or under way are not idle.
   heldIdle_ = false;
   if (!remake_ || first_ || !rgba_.empty() || ahead_) return;
-  if (work_) {
+  // With no core beside the frame's, a worker runs only in the time the
+  // frames leave, which back-to-back frames never do: a picture made in
+  // bands is then made a band per call instead.
+  if (work_ && !(bands_ && !work_->runsBeside())) {
     ahead_ = work_->Post<std::vector<uint8_t>>(remake_);
   } else if (bands_) {
     // The first call only notes the wish: it comes on the frame the picture
@@ -191,9 +194,11 @@ std::shared_ptr<Sprite> SpriteLibrary::Add(const std::string& name, int width, i
 std::shared_ptr<Sprite> SpriteLibrary::AddLater(const std::string& name, FirstPixels first,
                                                 PixelMaker remake, float pixelsPerUnit,
                                                 SpriteBorder border, BackgroundWork* work,
-                                                FirstReady firstReady, SheetBands bands) {
-  auto sheet = std::make_shared<const SpriteSheet>(std::move(first), std::move(remake), work,
-                                                   std::move(firstReady), std::move(bands));
+                                                FirstReady firstReady, SheetBands bands,
+                                                bool textureKept) {
+  auto sheet = std::make_shared<SpriteSheet>(std::move(first), std::move(remake), work,
+                                             std::move(firstReady), std::move(bands));
+  sheet->SetTextureKept(textureKept);
   auto sprite = std::make_shared<Sprite>(name, std::move(sheet), PixelRect{}, pixelsPerUnit,
                                          Vec2{0.5f, 0.5f}, border);
   sprite->wholeSheet_ = true;
