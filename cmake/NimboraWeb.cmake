@@ -74,7 +74,10 @@ function(nimbora_web_app target out_dir)
     OUTPUT_NAME nimbora SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${out_dir}")
   target_link_options(${target} PRIVATE
     "-sALLOW_MEMORY_GROWTH=1" "-sINITIAL_MEMORY=64MB"
-    "-sMODULARIZE=1" "-sEXPORT_NAME=createNimbora" "-sENVIRONMENT=web"
+    "-sMODULARIZE=1" "-sEXPORT_NAME=createNimbora" "-sENVIRONMENT=web,worker"
+    # Workers for the art and sounds made ahead, started with the page (one
+    # core is the frame's); BackgroundWork asks for as many.
+    "-pthread" "-sPTHREAD_POOL_SIZE=Math.min(7,Math.max(1,(navigator.hardwareConcurrency||2)-1))"
     "-sEXIT_RUNTIME=0" "-sINVOKE_RUN=1" "-lidbfs.js"
     "-sEXPORTED_RUNTIME_METHODS=['FS','UTF8ToString']"
     "SHELL:--js-library ${CMAKE_SOURCE_DIR}/web/library_audio.js"
@@ -98,6 +101,8 @@ function(nimbora_web_app target out_dir)
     "${CMAKE_SOURCE_DIR}/web/pre.js" "${CMAKE_SOURCE_DIR}/web/library_audio.js" ${fonts})
 endfunction()
 
+# Shared memory and atomics everywhere: the page runs workers beside the frame.
+add_compile_options(-pthread)
 # The browser toolchain's clang 14 takes the coroutine types from
 # std::experimental (see engine/coroutine.h) and says so on every coroutine.
 add_compile_options(-Wno-deprecated-experimental-coroutine)

@@ -1,15 +1,18 @@
 // The save folder lives in the page's memory and is copied to the browser's
 // storage (IndexedDB) after every commit (platform/storage/save_folder_web.cpp
 // asks for it). That copy takes a few tasks of its own, and a page reloaded
-// or closed in the middle loses it: so when the page is hidden or left, the
-// folder is also written, whole and at once, to the page's synchronous
-// storage (localStorage). At the next start that snapshot wins where it is
-// newer than everything in the stored copy, and is dropped once a copy made
-// after it has completed.
+// or closed in the middle loses it: so at the end of the task that committed
+// (once the commit is whole: SQLite asks from inside it), and again when the
+// page is hidden or left, the folder is also written, whole and at once, to
+// the page's synchronous storage (localStorage). A tab closed or reloaded
+// right after a commit keeps it even where the browser runs nothing more of
+// the page. At the next start that snapshot wins where it is newer than
+// everything in the stored copy, and is dropped once a copy made after it
+// has completed.
 var nimboraSave = Module.nimboraSave = (function () {
   var KEY = "nimbora-save-snapshot";
   var LIMIT = 2 * 1024 * 1024;  // bytes of files; localStorage holds about 5 M characters
-  var s = { queued: false, running: false, again: false, copies: 0, snapshotTime: 0 };
+  var s = { queued: false, running: false, again: false, copies: 0, snapshotTime: 0, snapshotQueued: false, snapshots: 0 };
 
   function files(dir, out) {
     FS.readdir(dir).forEach(function (name) {
@@ -53,16 +56,25 @@ var nimboraSave = Module.nimboraSave = (function () {
       if (s.again) { s.again = false; s.copy(); }
     });
   };
-  // After a commit: the copy starts in a task of its own, once the call that
-  // wrote has returned (SQLite calls in the middle of its commit, while its
-  // journal file still exists).
+  // After a commit: the snapshot once the call that wrote has returned
+  // (SQLite calls in the middle of its commit, while its journal file still
+  // exists), at the end of the same task; the copy to storage in a task of
+  // its own.
   s.persist = function () {
+    if (!s.snapshotQueued) {
+      s.snapshotQueued = true;
+      queueMicrotask(function () { s.snapshotQueued = false; s.snapshot(); });
+    }
     if (s.queued) return;
     s.queued = true;
     setTimeout(function () { s.queued = false; s.copy(); }, 0);
   };
   // The page is hidden or being left: no task after this one may run.
   s.leave = function () {
+    s.snapshot();
+    s.copy();
+  };
+  s.snapshot = function () {
     var snapshot = { time: Date.now(), files: {} };
     try {
       var list = files("/save", []), bytes = 0;
@@ -74,13 +86,13 @@ var nimboraSave = Module.nimboraSave = (function () {
       if (bytes <= LIMIT) {
         localStorage.setItem(KEY, JSON.stringify(snapshot));
         s.snapshotTime = snapshot.time;
+        s.snapshots++;
       } else {
         console.warn("nimbora: the save folder (" + bytes + " bytes) is too large for a snapshot");
       }
     } catch (e) {
       console.warn("nimbora: no snapshot of the save folder: " + e);
     }
-    s.copy();
   };
   // At start, after the stored copy is back: a newer snapshot replaces the
   // folder whole (a database and its log belong together).
@@ -144,7 +156,8 @@ Module.preRun.push(function () {
 // Browsers keep sound off until the player touches the page: the first
 // touch, click or key press lets the audio device play. SDL waits for a
 // touchstart, which phones do not count as a gesture; touchend they do.
-(function () {
+// (This file runs in the game's workers too, which have no page.)
+if (!Module["ENVIRONMENT_IS_PTHREAD"]) (function () {
   var unlock = function () {
     var ctx = Module.SDL2 && Module.SDL2.audioContext;
     if (!ctx) return;

@@ -32,7 +32,7 @@ self.addEventListener("activate", function (event) {
 });
 
 function isHashed(url) {
-  return /\/[A-Za-z0-9_-]+\.[0-9a-f]{8,64}\.[A-Za-z0-9]+$/.test(url.pathname);
+  return /\/[A-Za-z0-9_-]+(\.[A-Za-z0-9_-]+)*\.[0-9a-f]{8,64}\.[A-Za-z0-9]+$/.test(url.pathname);
 }
 
 self.addEventListener("fetch", function (event) {

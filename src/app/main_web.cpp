@@ -1,8 +1,11 @@
 // The nimbora page: the browser's version of main. The page (web/index.html
 // with web/pre.js) mounts the save folder from the browser's storage and
-// fetches the deployment settings before this runs; main makes the services,
-// registers the scenes and hands the frame loop to the browser, which calls
-// one frame per display refresh.
+// fetches the deployment settings before this runs; main hands the frame
+// loop to the browser, which calls one frame per display refresh, and the
+// loop's first calls start the game a step each (the installed obstacles,
+// the window and its drawing, the save, the frame's systems and the sound,
+// the scenes): a phone's browser answers touches and paints between the
+// steps instead of waiting for one long start.
 //
 // The page may pass `?seed=N` (repeatable runs, as the desktop's --seed).
 // It reads what the game did through nimbora_report_json (the desktop's
@@ -97,6 +100,10 @@ EM_JS(void, nimbora_page_failed, (const char* message), {
 /// Everything the game keeps between the browser's frame calls.
 struct WebGame {
   engine::Engine engine;
+  /// The services' options, filled in by the start's steps.
+  scenes::GameServicesOptions options;
+  /// Start steps done so far (see StartStep).
+  int started = 0;
   std::unique_ptr<scenes::GameServices> services;
   std::unique_ptr<app::RunReport> report;
   std::string reportJson;
@@ -123,8 +130,58 @@ void UpdateSafeArea(engine::ScreenArea& screen) {
                      page[3] / cssPerUnit};
 }
 
+int Fail(const std::string& message);
+
+/// One step of the start per frame call; returns whether the game runs.
+bool StartStep() {
+  std::string error;
+  switch (game->started++) {
+    case 0: {
+      // The installed obstacles, read and checked before anything else.
+      game->options.obstacles = scenes::ReadInstalledObstacles(game->engine.resources, error);
+      if (!game->options.obstacles) Fail(error);
+      return false;
+    }
+    case 1: {
+      scenes::GameServicesOptions& so = game->options;
+      so.headless = false;
+      so.dataDir = kSaveFolder;
+      so.width = nimbora_page_width();
+      so.height = nimbora_page_height();
+      // A phone's browser: sideways is the phone turned, not a window to
+      // letterbox; the canvas grows to a tall screen and keeps to its safe area.
+      game->engine.screen.portraitDevice = true;
+      UpdateSafeArea(game->engine.screen);
+      game->services = scenes::GameServices::BeginCreate(game->engine, so, &error);
+      if (!game->services) Fail(error);
+      return false;
+    }
+    case 2:
+    case 3: {
+      // The save, then the frame's systems and the sound.
+      bool failed = false;
+      game->services->MakeNextPart(game->options, failed, &error);
+      if (failed) Fail(error);
+      return false;
+    }
+    default: {
+      game->engine.app.SetUrlOpener([](const std::string& url) {
+        if (nimbora_page_open_url(url.c_str())) return true;
+        engine::Log::Error("the browser could not open {}", engine::LogSafe(url));
+        return false;
+      });
+      game->textBox = std::make_unique<app::PageTextBox>(game->services->input());
+      app::WatchPageLifecycle(game->services->input());
+      scenes::RegisterGameScenes(game->engine, *game->services);
+      game->engine.scenes.LoadScene(scenes::kSplashSceneName);  // then the game, as on the desktop
+      game->report = std::make_unique<app::RunReport>(game->engine);
+      return true;
+    }
+  }
+}
+
 void Frame() {
-  if (!game->report) return;  // still starting
+  if (!game->report && !StartStep()) return;  // still starting
   // The insets change with the phone's orientation: looked at twice a second.
   if (game->frames % 30 == 0) UpdateSafeArea(game->engine.screen);
   double start = game->engine.frameClock().NowSeconds();
@@ -215,9 +272,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* nimbora_scene_name() {
 }
 
 int main() {
-  scenes::GameServicesOptions so;
+  platform::DeploymentSettings deployment;
   std::string error;
-  if (!platform::LoadDeploymentSettings(kSettingsPath, so.deployment, error)) return Fail(error);
+  if (!platform::LoadDeploymentSettings(kSettingsPath, deployment, error)) return Fail(error);
 
   double pageSeed = nimbora_page_seed();
   engine::EngineOptions eo;
@@ -225,6 +282,7 @@ int main() {
   eo.dataPath = kSaveFolder;
   eo.headless = false;
   game = new WebGame(eo);  // lives as long as the page
+  game->options.deployment = std::move(deployment);
   game->engine.time.targetFrameRate = 60;
   engine::Log::SetConsoleLevel(engine::LogLevel::kInfo);  // as the desktop's default
   engine::Log::Info("Nimbora starting in the browser with seed {} ({}), data in {}", eo.seed,
@@ -233,29 +291,8 @@ int main() {
 
   // 0 frames per second: one frame per display refresh (requestAnimationFrame),
   // which the browser pauses while the tab is hidden. The loop is set up
-  // before the window's renderer, whose vsync setting tunes it; the first
-  // frame comes after main returns, and the page and the game live on.
+  // before the window's renderer, whose vsync setting tunes it; its first
+  // calls start the game (StartStep), and the page and the game live on.
   emscripten_set_main_loop(Frame, 0, 0);
-
-  so.headless = false;
-  so.dataDir = kSaveFolder;
-  so.width = nimbora_page_width();
-  so.height = nimbora_page_height();
-  // A phone's browser: sideways is the phone turned, not a window to
-  // letterbox; the canvas grows to a tall screen and keeps to its safe area.
-  game->engine.screen.portraitDevice = true;
-  UpdateSafeArea(game->engine.screen);
-  game->services = scenes::GameServices::Create(game->engine, so, &error);
-  if (!game->services) return Fail(error);
-  game->engine.app.SetUrlOpener([](const std::string& url) {
-    if (nimbora_page_open_url(url.c_str())) return true;
-    engine::Log::Error("the browser could not open {}", engine::LogSafe(url));
-    return false;
-  });
-  game->textBox = std::make_unique<app::PageTextBox>(game->services->input());
-  app::WatchPageLifecycle(game->services->input());
-  scenes::RegisterGameScenes(game->engine, *game->services);
-  game->engine.scenes.LoadScene(scenes::kSplashSceneName);  // then the game, as on the desktop
-  game->report = std::make_unique<app::RunReport>(game->engine);
   return 0;
 }

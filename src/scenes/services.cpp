@@ -61,7 +61,37 @@ std::unique_ptr<GameServices> GameServices::Create(engine::Engine& engine,
   return services;
 }
 
+std::unique_ptr<GameServices> GameServices::BeginCreate(engine::Engine& engine,
+                                                        const GameServicesOptions& options,
+                                                        std::string* error) {
+  std::unique_ptr<GameServices> services(new GameServices(engine));
+  if (!services->InitDrawing(options, error)) return nullptr;
+  services->partsMade_ = 1;
+  return services;
+}
+
+bool GameServices::MakeNextPart(const GameServicesOptions& options, bool& failed,
+                                std::string* error) {
+  failed = false;
+  switch (partsMade_++) {
+    case 1:
+      InitSave();
+      return false;
+    case 2:
+      InitSystems(options);
+      return true;
+    default:
+      failed = true;
+      SetError(error, "the services are already made");
+      return false;
+  }
+}
+
 bool GameServices::Init(const GameServicesOptions& options, std::string* error) {
+  return InitDrawing(options, error) && InitSave() && InitSystems(options);
+}
+
+bool GameServices::InitDrawing(const GameServicesOptions& options, std::string* error) {
   // The installation first: a damaged one starts nothing (no save folder,
   // no window).
   obstacles_ = options.obstacles;
@@ -110,15 +140,21 @@ bool GameServices::Init(const GameServicesOptions& options, std::string* error) 
   // worker would take its turns out of the frames, a slice of milliseconds
   // at a time, so each picture is made where it is first needed instead.
   AddGeneratedSprites(renderer_->sprites(), work_->runsBeside() ? work_.get() : nullptr);
+  return true;
+}
 
+bool GameServices::InitSave() {
   const std::filesystem::path dir(dataDir_);
   settings_ = platform::SettingsStore::Open((dir / kSettingsFileName).string());
   settingsRetry_ = std::make_unique<platform::SettingsFileRetry>(*settings_, *work_);
   credentials_ = std::make_unique<platform::CredentialStore>(dir / kCredentialFolderName);
   gameServicesCredentials_ = std::make_unique<platform::CredentialStore>(
       dir / kCredentialFolderName, kGameServicesCredentialFile);
-  vibrator_ = std::make_unique<platform::Vibrator>(!options.headless);
+  vibrator_ = std::make_unique<platform::Vibrator>(!headless_);
+  return true;
+}
 
+bool GameServices::InitSystems(const GameServicesOptions& options) {
   // The frame turns, in order. The audio device joins the engine by itself
   // when it is made, so it is made at its place in the order.
   input_ = std::make_unique<engine::InputSystem>(engine_);

@@ -96,6 +96,16 @@ class GameServices {
   static std::unique_ptr<GameServices> Create(engine::Engine& engine,
                                               const GameServicesOptions& options,
                                               std::string* error);
+  /// Create in parts, for a browser page that paints between them: the
+  /// services made so far, then each MakeNextPart call makes the next part
+  /// (the window and its drawing; the save; the frame's systems and the
+  /// sound) and returns whether all are made. On failure both leave a
+  /// message in `error` (BeginCreate returns nullptr, MakeNextPart false
+  /// with `failed` set). `options` must stay the same between the calls.
+  static std::unique_ptr<GameServices> BeginCreate(engine::Engine& engine,
+                                                   const GameServicesOptions& options,
+                                                   std::string* error);
+  bool MakeNextPart(const GameServicesOptions& options, bool& failed, std::string* error);
   /// Waits for a wallet exchange on its way (up to its deadline), unloads
   /// the active scene (its components point into these services), leaves
   /// the engine's systems and unbinds CPrefs and CUtils.
@@ -145,6 +155,12 @@ class GameServices {
  private:
   explicit GameServices(engine::Engine& engine);
   bool Init(const GameServicesOptions& options, std::string* error);
+  /// Init's parts, in order.
+  bool InitDrawing(const GameServicesOptions& options, std::string* error);
+  bool InitSave();
+  bool InitSystems(const GameServicesOptions& options);
+  /// Parts made so far by BeginCreate and MakeNextPart.
+  int partsMade_ = 0;
   /// Names every generated sound; each is made when first played, or ahead.
   void AddSounds();
 

@@ -221,6 +221,32 @@ TEST(HumanSkill, TheFingerSpeedsUpSlowsDownAndSettles) {
   EXPECT_GT(fastest(now + o.settleSeconds + dt, now + o.settleSeconds + 0.3), 0.5f * top);
 }
 
+// Each profile's thumb makes a short correction, 20 mm on a phone whose
+// screen is 19.2 world units and about 111 mm high, in the time people take
+// for it: 350 ms for a slow hand, 250 ms typically, 200 ms for a quick one.
+TEST(HumanSkill, EachProfilesThumbMakesAShortCorrectionInAPersonsTime) {
+  struct Case {
+    const char* name;
+    app::BotSkill skill;
+    double seconds;
+  };
+  const Case cases[] = {{"weak", app::BotSkill::kWeak, 0.35},
+                        {"typical", app::BotSkill::kTypical, 0.25},
+                        {"expert", app::BotSkill::kExpert, 0.2}};
+  const float dt = 1.0f / 240.0f;
+  const engine::Vec2 to{20.0f / 5.8f, 0};
+  for (const Case& c : cases) {
+    app::HumanSkill skill(app::HumanSkillOptions::ForSkill(c.skill));
+    engine::Vec2 at{0, 0};
+    double now = 0;
+    while (Distance(at, to) > 1e-4f && now < 2.0) {
+      at = skill.FingerMove(at, to, dt, kScreenHeight, now);
+      now += dt;
+    }
+    EXPECT_NEAR(now, c.seconds, 0.02) << c.name;
+  }
+}
+
 // The profiles keep the order of the people they stand for, and their
 // reaction times, drawn per decision, average what they were set to.
 TEST(HumanSkill, ProfilesRankAndDrawTheirReactionTimes) {

@@ -2,6 +2,7 @@
 // views of the world.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "app/bot/shield_policy.h"
@@ -95,6 +96,68 @@ TEST(ShieldPolicy, StaysClearOfTheRocketAndInsideTheBox) {
   const engine::Vec2 t2 = idle.Decide(far, box);
   EXPECT_LE(t2.x, box.x);
   EXPECT_LE(t2.y, box.y);
+}
+
+TEST(ShieldPolicy, TheThumbsTravelTimeRampsThenCruises) {
+  app::ShieldPolicy policy;
+  EXPECT_EQ(policy.TravelSeconds(3.0f), 0.0f) << "no thumb set: the shield is sent at once";
+  // 10 units/s top speed, 50 units/s^2: the ramps up and down cover 2 units.
+  policy.SetReach(10.0f, 50.0f);
+  struct Case {
+    float distance, seconds;
+  };
+  const std::vector<Case> cases = {
+      {0.0f, 0.0f},
+      {0.5f, 2.0f * std::sqrt(0.5f / 50.0f)},  // too short to reach top speed
+      {2.0f, 0.4f},                            // just reaches it
+      {6.0f, 0.6f + 0.2f},                     // cruises 4 units at top speed
+  };
+  for (const Case& c : cases) {
+    EXPECT_NEAR(policy.TravelSeconds(c.distance), c.seconds, 1e-4f) << c.distance;
+  }
+  policy.SetReach(10.0f, 0.0f);
+  EXPECT_NEAR(policy.TravelSeconds(6.0f), 0.6f, 1e-4f) << "no acceleration limit";
+}
+
+TEST(ShieldPolicy, APlayerWhoKnowsTheirThumbAimsWhereTheObstacleWillBe) {
+  // An obstacle coming down high above and drifting right, the shield far
+  // off to the left: the set-up point is the obstacle's rocket side, at its
+  // height, and the thumb needs a good part of a second to get there.
+  app::WorldView v = View();
+  v.shield = {-4.0f, -1.0f};
+  v.obstacles.push_back(Obstacle({-0.5f, 3.0f}, {0.5f, -2.4f}));
+  const engine::Vec2 box{4.65f, 8.85f};
+
+  app::ShieldPolicy now;
+  const engine::Vec2 atOnce = now.Decide(v, box);
+  app::ShieldPolicy planned;
+  planned.SetReach(20.0f, 60.0f);
+  const engine::Vec2 ahead = planned.Decide(v, box);
+  ASSERT_EQ(planned.threatKey(), 1u);
+  // Both head up and right, one frame's move at most; the planned move heads
+  // for a point further along the obstacle's path: lower.
+  const engine::Vec2 a = atOnce - v.shield;
+  const engine::Vec2 b = ahead - v.shield;
+  EXPECT_GT(a.x, 0.0f);
+  EXPECT_GT(b.x, 0.0f);
+  EXPECT_LE(b.Length(), 0.5f + 1e-4f);
+  EXPECT_LT(b.y / b.x, a.y / a.x) << "aims lower: the obstacle will have come down";
+
+  // Lined up beside the obstacle, nothing is left to lead: the same swat.
+  app::WorldView close = View();
+  close.obstacles.push_back(Obstacle({0.8f, 2.0f}, {0, -2.4f}));
+  app::ShieldPolicy plain;
+  app::ShieldPolicy thumb;
+  thumb.SetReach(20.0f, 60.0f);
+  engine::Vec2 p = plain.Decide(close, box), q = thumb.Decide(close, box);
+  for (int i = 0; i < 40 && (p.x < 0.8f || q.x < 0.8f); ++i) {
+    app::WorldView cp = close, cq = close;
+    cp.shield = p;
+    cq.shield = q;
+    p = p.x < 0.8f ? plain.Decide(cp, box) : p;
+    q = q.x < 0.8f ? thumb.Decide(cq, box) : q;
+  }
+  EXPECT_GT(q.x, 0.8f) << "the thumb-aware player swats too";
 }
 
 }  // namespace

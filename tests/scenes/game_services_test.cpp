@@ -47,18 +47,13 @@ TEST_F(GameServicesTest, SettingsLiveInTheDataFolderAndOutliveTheServices) {
   ASSERT_TRUE(services) << error;
   EXPECT_EQ(CPrefs::store(), &services->settings());
   // The frame turns: input first, drawing last.
-  const std::vector<engine::EngineSystem*> expected{&services->input(),
-                                                    &services->settingsRetry(),
-                                                    &services->http(),
-                                                    &services->exchanges(),
-                                                    &services->connectivity(),
-                                                    &services->rewardedVideo(),
-                                                    &services->secondaryAds(),
-                                                    &services->gameServicesClient(),
-                                                    &services->analytics(),
-                                                    &services->physics(),
-                                                    &services->audio(),
-                                                    &services->renderer()};
+  const std::vector<engine::EngineSystem*> expected{
+      &services->input(),        &services->settingsRetry(),
+      &services->http(),         &services->exchanges(),
+      &services->connectivity(), &services->rewardedVideo(),
+      &services->secondaryAds(), &services->gameServicesClient(),
+      &services->analytics(),    &services->physics(),
+      &services->audio(),        &services->renderer()};
   EXPECT_EQ(engine_.systems(), expected);
   EXPECT_EQ(services->audio().backend(), engine::AudioBackendKind::kSilent);  // headless
   EXPECT_EQ(services->settings().backing(), platform::SettingsStore::Backing::kFile);
@@ -72,6 +67,43 @@ TEST_F(GameServicesTest, SettingsLiveInTheDataFolderAndOutliveTheServices) {
 
   auto reopened = platform::SettingsStore::Open(dir_.File("save/nested/settings.db"));
   EXPECT_EQ(reopened->GetInt("best_scored", 0), 42);
+}
+
+TEST_F(GameServicesTest, MadeInPartsTheyBindOnlyWhenAllAreMadeAndALeftOffStartUnwindsCleanly) {
+  scenes::GameServicesOptions options;
+  options.dataDir = dir_.File("save");
+  std::string error;
+  {
+    // A page closed after the first part: what was made goes, nothing was bound.
+    auto partial = scenes::GameServices::BeginCreate(engine_, options, &error);
+    ASSERT_TRUE(partial) << error;
+    EXPECT_TRUE(partial->sprites().Contains("title"));
+    EXPECT_EQ(CPrefs::store(), nullptr);
+    EXPECT_TRUE(engine_.systems().empty());
+  }
+  EXPECT_TRUE(engine_.systems().empty());
+
+  auto services = scenes::GameServices::BeginCreate(engine_, options, &error);
+  ASSERT_TRUE(services) << error;
+  bool failed = true;
+  EXPECT_FALSE(services->MakeNextPart(options, failed, &error));  // the save
+  EXPECT_FALSE(failed);
+  EXPECT_EQ(services->settings().backing(), platform::SettingsStore::Backing::kFile);
+  EXPECT_EQ(CPrefs::store(), nullptr);
+  EXPECT_TRUE(services->MakeNextPart(options, failed, &error));  // the systems and the sound
+  EXPECT_FALSE(failed);
+  EXPECT_EQ(CPrefs::store(), &services->settings());
+  EXPECT_EQ(engine_.systems().front(), &services->input());
+  EXPECT_EQ(engine_.systems().back(), &services->renderer());
+  EXPECT_EQ(engine_.systems().size(), 12u);  // as many as Create makes
+  EXPECT_NE(services->Clip("music/main"), nullptr);
+  // Nothing more to make: asked again, it says so and changes nothing.
+  EXPECT_FALSE(services->MakeNextPart(options, failed, &error));
+  EXPECT_TRUE(failed);
+  EXPECT_EQ(engine_.systems().size(), 12u);
+  services.reset();
+  EXPECT_EQ(CPrefs::store(), nullptr);
+  EXPECT_TRUE(engine_.systems().empty());
 }
 
 TEST_F(GameServicesTest, ADataFolderThatCannotBeMadeIsAnErrorAndBindsNothing) {

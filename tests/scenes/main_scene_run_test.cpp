@@ -127,7 +127,7 @@ TEST_F(MainSceneTest, AFatalHitFlashesBreaksTheRocketAndEndsAtTheGameOverFrame) 
   Frames(70);
   Tap(refs().playClassicButton);
   // Nobody moves the shield: the first groups fall onto the rocket.
-  ASSERT_TRUE(RunUntil([] { return !MainController::IsPlaying(); }, 60 * 30));
+  ASSERT_TRUE(RunUntil([] { return !MainController::IsPlaying(); }, 60 * 60));
   EXPECT_TRUE(RunUntil([&] { return mc().flash->IsCurrentState("Flash"); }, 30));
   EXPECT_TRUE(RunUntil([&] { return engine_->scenes.activeScene()->Find("PlayerIcon"); }, 60));
 

@@ -39,6 +39,8 @@ class WebPageServingTest : public ::testing::Test {
     Write(site / "nimbora.0123abcd.wasm.gz", "wasm gzip");
     Write(site / "nimbora.89abcdef.js", "js as stored");
     Write(site / "nimbora.89abcdef.js.br", "js brotli");
+    Write(site / "nimbora.worker.4567cdef.js", "worker as stored");
+    Write(site / "nimbora.worker.4567cdef.js.br", "worker brotli");
     Write(site / "index.html.gz", "page gzip");
     // What a page folder may hold that no browser is to get.
     Write(site / ".env", kSecret);
@@ -93,6 +95,11 @@ TEST_F(WebPageServingTest, ServesEachFileWithTheTypeTheBrowserNeeds) {
     // A rebuilt page reaches the browser at once.
     EXPECT_EQ(res->get_header_value("Cache-Control"), "no-cache");
     EXPECT_FALSE(res->has_header("Content-Encoding"));
+    // Without isolation the browser gives the page no shared memory, and the
+    // game's workers cannot start.
+    EXPECT_EQ(res->get_header_value("Cross-Origin-Opener-Policy"), "same-origin");
+    EXPECT_EQ(res->get_header_value("Cross-Origin-Embedder-Policy"), "require-corp");
+    EXPECT_EQ(res->get_header_value("Cross-Origin-Resource-Policy"), "same-origin");
   }
   auto wasm = Get("/play/nimbora.wasm");
   ASSERT_TRUE(wasm);
@@ -176,6 +183,9 @@ TEST_F(WebPageServingTest, SendsTheStoredCopyTheBrowserTakesAndCachesHashedFiles
       // A file without the copy asked for goes as it is, or as the copy it has.
       {"/play/nimbora.89abcdef.js", "gzip", "", "js as stored", "text/javascript", kForGood},
       {"/play/nimbora.89abcdef.js", "br, gzip", "br", "js brotli", "text/javascript", kForGood},
+      // A hash after a name of several parts (the workers' script).
+      {"/play/nimbora.worker.4567cdef.js", "br", "br", "worker brotli", "text/javascript",
+       kForGood},
       // The page is checked again on every load, compressed or not.
       {"/play/", "br, gzip", "gzip", "page gzip", "text/html", "no-cache"},
       {"/play/index.html", "identity", "", "<!doctype html><title>page</title>", "text/html",

@@ -17,11 +17,11 @@
 //    taken on the next visit;
 //  - the game's requests follow a redirect within the page's origin and none
 //    to another host;
-//  - Lighthouse 12.2.3 on the page.
+//  - Lighthouse 12.2.3 on the page, each way three times (--lighthouse-runs).
 // Prints the figures it measured.
 //
 //   node browser_test.mjs URL [--chromium PATH] [--desktop-splash PNG]
-//                             [--desktop-home PNG] [--shots DIR]
+//                             [--desktop-home PNG] [--shots DIR] [--lighthouse-runs N]
 //
 // URL is the page (https://127.0.0.1:PORT/play/); its certificate is taken
 // on trust only for the key given in NIMBORA_WEB_SPKI (the local services'
@@ -224,9 +224,10 @@ async function waitActive(path, timeout = 30000) {
   return null;
 }
 
-// Mean colour difference (0..255) between the game's 9:16 picture on the
-// page (the canvas area in the middle of a taller screen) and a desktop frame,
-// both scaled to 54 x 96.
+// Mean colour difference (0..255) between the page and a desktop frame drawn
+// at the same shape, both scaled to 54 points wide. Frames of another shape
+// are a fault of their own (the desktop reference drawn 9:16, the page
+// letterboxed): reported as the largest difference.
 async function pictureDifference(pagePng, desktopPng) {
   return page.evaluate(
     async ([a, b]) => {
@@ -236,18 +237,20 @@ async function pictureDifference(pagePng, desktopPng) {
         await img.decode();
         return img;
       };
-      const pixels = (img, crop) => {
+      const ia = await load(a);
+      const ib = await load(b);
+      if (Math.abs(ia.height / ia.width - ib.height / ib.width) > 0.01) return 255;
+      const height = Math.round((54 * ia.height) / ia.width);
+      const pixels = (img) => {
         const c = document.createElement("canvas");
         c.width = 54;
-        c.height = 96;
+        c.height = height;
         const g = c.getContext("2d");
-        const h = crop ? Math.min(img.height, (img.width * 16) / 9) : img.height;
-        const w = crop ? Math.min(img.width, (h * 9) / 16) : img.width;
-        g.drawImage(img, (img.width - w) / 2, (img.height - h) / 2, w, h, 0, 0, 54, 96);
-        return g.getImageData(0, 0, 54, 96).data;
+        g.drawImage(img, 0, 0, img.width, img.height, 0, 0, 54, height);
+        return g.getImageData(0, 0, 54, height).data;
       };
-      const pa = pixels(await load(a), true);
-      const pb = pixels(await load(b), false);
+      const pa = pixels(ia);
+      const pb = pixels(ib);
       let sum = 0;
       for (let i = 0; i < pa.length; i += 4) {
         sum += Math.abs(pa[i] - pb[i]) + Math.abs(pa[i + 1] - pb[i + 1]) + Math.abs(pa[i + 2] - pb[i + 2]);
@@ -294,7 +297,7 @@ if (shots) await page.screenshot({ path: join(shots, "splash.png") });
 check("the splash comes first", (await sceneName()) === "Splash", await sceneName());
 if (desktopSplash) {
   const diff = await pictureDifference(splash, readFileSync(desktopSplash));
-  check("splash looks like the desktop build's", diff < 12, `mean difference ${diff.toFixed(1)} of 255`);
+  check("splash looks like the desktop build's", diff < 6, `mean difference ${diff.toFixed(1)} of 255`);
 }
 // The service worker comes once the game runs and takes the page over.
 const controlled = await page
@@ -362,8 +365,9 @@ check("first frame shows the night sky", sb > sr && sb > 40 && sr < 90, JSON.str
 check("first frame shows the green Play button", pg > 150 && pg > pr + 40 && pg > pb + 40, JSON.stringify(homeColours.play));
 if (desktopHome) {
   const diff = await pictureDifference(home, readFileSync(desktopHome));
-  // Stars twinkle, so frames are never identical; a wrong layout differs by far more.
-  check("home frame looks like the desktop build's", diff < 12, `mean difference ${diff.toFixed(1)} of 255`);
+  // Stars twinkle and edges fall on other pixels, so frames are never
+  // identical (about 2 of 255); the 9:16 layout on this phone differs by 12.
+  check("home frame looks like the desktop build's", diff < 6, `mean difference ${diff.toFixed(1)} of 255`);
 }
 const before = await report();
 check("a new page starts with no best score", before.best_score === 0, `best ${before.best_score}`);
@@ -426,9 +430,11 @@ async function playByTouch({ done, letGoAbove = Infinity, timeout = 150000, tapB
   return highest;
 }
 
-// The page's frame intervals while the run is on, and a reload within 0.1 s
-// of the commit that stores the new best: the page watches its own save
-// copies and reloads itself from the same task that sees the best stored.
+// The page's frame intervals while the run is on, and a reload at the
+// commit that stores the new best: the page watches its own commits and
+// reloads itself from inside the one that stores a best past 10, with
+// nothing written when it goes (as a tab whose browser runs no more of it),
+// so what survives is what the commit itself left.
 await module(() => {
   const w = window;
   w.nimboraIntervals = [];
@@ -443,23 +449,23 @@ await module(() => {
   const m = w.nimboraPage.module;
   const s = m.nimboraSave;
   const persist = s.persist;
-  // Right after the frame whose commit stored a best past 10 (the commit
-  // asks for a copy to storage from inside that frame).
   s.persist = function () {
+    const result = persist.apply(this, arguments);
+    if (w.nimboraReloading) return result;
+    // Called from inside the commit, whose value the game already holds.
+    const r = JSON.parse(m.UTF8ToString(m._nimbora_report_json()));
+    if (r.best_score <= 10) return result;
     const commitAt = performance.now();
-    const copiesAtCommit = s.copies;
-    setTimeout(() => {
-      const r = JSON.parse(m.UTF8ToString(m._nimbora_report_json()));
-      if (r.best_score <= 10 || w.nimboraReloading) return;
-      w.nimboraReloading = true;
-      w.nimboraSampling = false;
-      sessionStorage.setItem("nimbora-test-intervals", JSON.stringify(w.nimboraIntervals));
-      sessionStorage.setItem("nimbora-test-reload", JSON.stringify({
-        best: r.best_score, sinceCommit: performance.now() - commitAt, copiesAtCommit, copies: s.copies,
-      }));
-      location.reload();
-    }, 0);
-    return persist.apply(this, arguments);
+    w.nimboraReloading = true;
+    w.nimboraSampling = false;
+    s.leave = function () {};
+    location.reload();
+    const sinceCommit = performance.now() - commitAt;
+    sessionStorage.setItem("nimbora-test-intervals", JSON.stringify(w.nimboraIntervals));
+    sessionStorage.setItem("nimbora-test-reload", JSON.stringify({
+      best: r.best_score, sinceCommit, copies: s.copies, snapshots: s.snapshots,
+    }));
+    return result;
   };
 });
 const runStart = Date.now();
@@ -483,7 +489,7 @@ check("page starts again after a reload", afterFastReload.firstFrameMs !== null,
 const afterReload = await report();
 check("a reload within 0.1 s of the best score's commit keeps it",
   fast !== null && fast.sinceCommit < 100 && afterReload.best_score === fast.best,
-  fast ? `reloaded ${fast.sinceCommit.toFixed(0)} ms after the commit, ${fast.copies - fast.copiesAtCommit} copies to storage finished since; best before ${fast.best}, after ${afterReload.best_score}` : "no reload");
+  fast ? `reloaded ${fast.sinceCommit.toFixed(0)} ms after the commit, nothing written on leaving; best before ${fast.best}, after ${afterReload.best_score}` : "no reload");
 if (shots) await page.screenshot({ path: join(shots, "reloaded.png") });
 
 // ---- a continue with a video ----
@@ -754,40 +760,68 @@ await page.close();
 // Lighthouse cannot time interactivity (nor score performance) from the
 // throttled trace.
 const { default: lighthouse } = await import("lighthouse").catch((e) => ({ default: null, error: e }));
+// Each way three times, with each run's figures and the median of its
+// scores and timings: one run on a shared machine says little.
+const lighthouseRuns = Number(option("--lighthouse-runs", "3"));
+// A run that could not time a figure counts as its worst (a score of none
+// as the lowest, a time of none as the longest), not as a run left out.
+const median = (values, worst) => {
+  const all = values.map((v) => (v === null || !Number.isFinite(v) ? worst : v)).sort((a, b) => a - b);
+  const middle = all[Math.floor(all.length / 2)];
+  return Number.isFinite(middle) ? middle : null;
+};
 for (const method of ["devtools", "simulate"]) {
   if (!lighthouse) {
     check("Lighthouse scores the page", false, "lighthouse is not installed");
     break;
   }
-  try {
-    const throttling = method === "devtools"
-      ? { requestLatencyMs: phone.rttMs, downloadThroughputKbps: phone.downMbit * 1000, uploadThroughputKbps: phone.upMbit * 1000, cpuSlowdownMultiplier: phone.cpuSlowdown }
-      : { rttMs: phone.rttMs, throughputKbps: phone.downMbit * 1000, cpuSlowdownMultiplier: phone.cpuSlowdown };
-    const result = await lighthouse(url, { port: debuggingPort, output: "json", logLevel: "error" }, {
-      extends: "lighthouse:default",
-      settings: {
-        onlyCategories: ["performance", "accessibility", "best-practices"],
-        formFactor: "mobile",
-        screenEmulation: { mobile: true, width: phone.width, height: phone.height, deviceScaleFactor: phone.dpr, disabled: false },
-        throttlingMethod: method,
-        throttling,
-      },
-    });
-    const c = result.lhr.categories;
-    const score = (k) => (c[k].score === null ? "none" : Math.round(c[k].score * 100));
-    const metric = (id) => {
-      const a = result.lhr.audits[id];
-      return a.displayValue || (a.errorMessage ? a.errorMessage.replace(/.*\((\w+)\)\s*$/, "$1") : "n/a");
-    };
-    figure(`Lighthouse ${result.lhr.lighthouseVersion} (${method} throttling): performance ${score("performance")} (goal at least 90), accessibility ${score("accessibility")}, best practices ${score("best-practices")} (goal at least 95); first contentful paint ${metric("first-contentful-paint")}, largest ${metric("largest-contentful-paint")}, speed index ${metric("speed-index")}, total blocking time ${metric("total-blocking-time")}`);
-    const failing = Object.values(result.lhr.audits)
-      .filter((a) => a.score !== null && a.score < 0.9 && a.scoreDisplayMode !== "informative" && a.scoreDisplayMode !== "notApplicable")
-      .map((a) => `${a.id} ${a.displayValue || ""}`.trim());
-    figure(`Lighthouse (${method}) audits below 0.9: ${failing.join("; ") || "none"}`);
-    if (shots) writeFileSync(join(shots, `lighthouse-${method}.json`), JSON.stringify(result.lhr, null, 1));
+  const runs = [];
+  for (let run = 1; run <= lighthouseRuns; run++) {
+    try {
+      const throttling = method === "devtools"
+        ? { requestLatencyMs: phone.rttMs, downloadThroughputKbps: phone.downMbit * 1000, uploadThroughputKbps: phone.upMbit * 1000, cpuSlowdownMultiplier: phone.cpuSlowdown }
+        : { rttMs: phone.rttMs, throughputKbps: phone.downMbit * 1000, cpuSlowdownMultiplier: phone.cpuSlowdown };
+      const result = await lighthouse(url, { port: debuggingPort, output: "json", logLevel: "error" }, {
+        extends: "lighthouse:default",
+        settings: {
+          onlyCategories: ["performance", "accessibility", "best-practices"],
+          formFactor: "mobile",
+          screenEmulation: { mobile: true, width: phone.width, height: phone.height, deviceScaleFactor: phone.dpr, disabled: false },
+          throttlingMethod: method,
+          throttling,
+        },
+      });
+      const c = result.lhr.categories;
+      const score = (k) => (c[k].score === null ? null : Math.round(c[k].score * 100));
+      const ms = (id) => {
+        const a = result.lhr.audits[id];
+        return typeof a.numericValue === "number" ? a.numericValue : null;
+      };
+      const metric = (id) => {
+        const a = result.lhr.audits[id];
+        return a.displayValue || (a.errorMessage ? a.errorMessage.replace(/.*\((\w+)\)\s*$/, "$1") : "n/a");
+      };
+      runs.push({
+        performance: score("performance"), accessibility: score("accessibility"), bestPractices: score("best-practices"),
+        fcp: ms("first-contentful-paint"), lcp: ms("largest-contentful-paint"), si: ms("speed-index"), tbt: ms("total-blocking-time"),
+      });
+      figure(`Lighthouse ${result.lhr.lighthouseVersion} (${method} throttling, run ${run}): performance ${score("performance") ?? "none"}, accessibility ${score("accessibility")}, best practices ${score("best-practices")}; first contentful paint ${metric("first-contentful-paint")}, largest ${metric("largest-contentful-paint")}, speed index ${metric("speed-index")}, total blocking time ${metric("total-blocking-time")}`);
+      if (run === 1) {
+        const failing = Object.values(result.lhr.audits)
+          .filter((a) => a.score !== null && a.score < 0.9 && a.scoreDisplayMode !== "informative" && a.scoreDisplayMode !== "notApplicable")
+          .map((a) => `${a.id} ${a.displayValue || ""}`.trim());
+        figure(`Lighthouse (${method}) audits below 0.9: ${failing.join("; ") || "none"}`);
+      }
+      if (shots) writeFileSync(join(shots, `lighthouse-${method}-${run}.json`), JSON.stringify(result.lhr, null, 1));
+    } catch (e) {
+      check(`Lighthouse scores the page (${method} throttling, run ${run})`, false, String(e).slice(0, 300));
+    }
+  }
+  if (runs.length > 0) {
+    const m = (k) => median(runs.map((r) => r[k]), ["performance", "accessibility", "bestPractices"].includes(k) ? -Infinity : Infinity);
+    const s = (v) => (v === null ? "none" : `${(v / 1000).toFixed(1)} s`);
+    figure(`Lighthouse (${method} throttling), median of ${runs.length}: performance ${m("performance") ?? "none"} (goal at least 90), accessibility ${m("accessibility")}, best practices ${m("bestPractices")} (goal at least 95); first contentful paint ${s(m("fcp"))}, largest ${s(m("lcp"))}, speed index ${s(m("si"))}, total blocking time ${m("tbt") === null ? "none" : `${m("tbt").toFixed(0)} ms`}`);
     check(`Lighthouse scores the page (${method} throttling)`, true);
-  } catch (e) {
-    check(`Lighthouse scores the page (${method} throttling)`, false, String(e).slice(0, 300));
   }
 }
 

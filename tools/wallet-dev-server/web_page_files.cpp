@@ -100,7 +100,8 @@ PageFileCopy PickStoredEncoding(const fs::path& file, const std::string& acceptE
 }
 
 bool IsContentHashedName(const std::string& name) {
-  static const std::regex kHashed(R"(^[A-Za-z0-9_-]+\.[0-9a-f]{8,64}\.[A-Za-z0-9]+$)");
+  static const std::regex kHashed(
+      R"(^[A-Za-z0-9_-]+(\.[A-Za-z0-9_-]+)*\.[0-9a-f]{8,64}\.[A-Za-z0-9]+$)");
   return std::regex_match(name, kHashed);
 }
 

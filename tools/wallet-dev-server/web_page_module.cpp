@@ -43,6 +43,12 @@ void ServeFile(const fs::path& root, const httplib::Request& req, httplib::Respo
   }
   const std::string name = file->filename().string();
   res.set_header("Cache-Control", IsContentHashedName(name) ? kForGood : kCheckAgain);
+  // The game's workers share its memory, which a browser allows only to a
+  // page isolated from other origins: its own window group, and only
+  // resources that agree to be embedded (its own files all are).
+  res.set_header("Cross-Origin-Opener-Policy", "same-origin");
+  res.set_header("Cross-Origin-Embedder-Policy", "require-corp");
+  res.set_header("Cross-Origin-Resource-Policy", "same-origin");
   fs::path br = *file, gz = *file;
   br += ".br";
   gz += ".gz";

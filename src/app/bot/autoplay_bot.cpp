@@ -68,6 +68,12 @@ AutoplayBot::AutoplayBot(engine::InputSystem& input, RefsProvider refs, BotOptio
         options_.human.value_or(HumanSkillOptions::ForSkill(options_.skill));
     human_ = std::make_unique<HumanSkill>(limits);
     policy_.SetHorizon(limits.lookAheadSeconds);
+    if (limits.plansForTheThumb) {
+      // The finger's limits in world units: the world is as high as the screen.
+      const float screen = engine::kCanvasHeight / engine::kCanvasUnitsPerWorldUnit;
+      policy_.SetReach(limits.fingerScreensPerSecond * screen,
+                       limits.fingerScreensPerSecondSquared * screen);
+    }
   }
   if (options_.mode == BotMode::kShop) shop_ = std::make_unique<ShopErrands>(options_.wallet);
 }

@@ -35,6 +35,18 @@ constexpr float Millimetres(float mm) {
   return mm / kMillimetresPerUnit;
 }
 
+/// The world's height on that phone, and the short correction that sets the
+/// finger's acceleration limit.
+constexpr float kScreenMillimetres = 19.2f * kMillimetresPerUnit;
+constexpr float kCorrectionMillimetres = 20.0f;
+
+/// The acceleration limit, screen heights per second squared, with which the
+/// finger (speeding up to half way, then slowing down, at that rate) makes a
+/// kCorrectionMillimetres move in `seconds`.
+constexpr float CorrectionAcceleration(float seconds) {
+  return 4.0f * kCorrectionMillimetres / (seconds * seconds) / kScreenMillimetres;
+}
+
 /// Whether any of `o` shows on the screen (the camera's view around the origin).
 bool OnScreen(const SeenObstacle& o) {
   const float halfW = engine::kCanvasWidth / engine::kCanvasUnitsPerWorldUnit * 0.5f;
@@ -78,13 +90,25 @@ HumanSkillOptions HumanSkillOptions::ForSkill(BotSkill skill) {
   //   about 0.66 s; along a minimum-jerk path (Flash & Hogan 1985) its peak
   //   speed is 1.9 times the mean, about 170 mm/s (1.5 screens/s). Following
   //   a piece is mostly short corrections, and those set the acceleration: a
-  //   20 mm correction along a minimum-jerk path peaks at 5.77 D / T^2, about
-  //   1.8 m/s^2 (16 screens/s^2) when it takes 250 ms, 2.9 m/s^2 in 200 ms,
-  //   0.9 m/s^2 in 350 ms. A move ends with a corrective sub-movement of
-  //   about 100-200 ms (Meyer et al. 1988).
+  //   20 mm correction (1.6 bits to a 10 mm target) takes about 250 ms, 200
+  //   ms for a quick hand, 350 ms for a slow one. This finger speeds up and
+  //   slows down at a constant rate, so the limit that makes it take those
+  //   times is 4 D / T^2 (CorrectionAcceleration): about 1.3 m/s^2, 2.0 and
+  //   0.65. (A minimum-jerk path of the same time peaks higher, at 5.77 D /
+  //   T^2, but spends most of the move well below its peak; given that peak
+  //   as a constant limit the finger would finish in 0.83 of the time.) A
+  //   move ends with a corrective sub-movement of about 100-200 ms (Meyer et
+  //   al. 1988).
   // - Touch accuracy: a finger's touches spread about 1.5 mm (one standard
   //   deviation) around the point meant (Bi, Li & Zhai 2013), a thumb's more,
   //   about 2 mm (Holz & Baudisch 2010; Azenkot & Zhai 2012).
+  // - Planning for the thumb: people aim a movement at where a moving
+  //   target will be when the hand arrives, from what they know of their own
+  //   movement time, not at where it is (interception studies: Lee et al.
+  //   1983; Brenner & Smeets 1996; Tresilian 1999 find the hand aimed at
+  //   the meeting point). A player learns their
+  //   own thumb within a few tries, so every profile plans with its own
+  //   speed and acceleration.
   // - Lifting to re-grip: no study gives it; players in our sessions
   //   shifted their hold every several seconds, and a press after a lift
   //   costs a reaction and a tap (about 0.3 s).
@@ -98,7 +122,7 @@ HumanSkillOptions HumanSkillOptions::ForSkill(BotSkill skill) {
       o.reactionSpreadSeconds = 0.06f;
       o.reactionTailSeconds = 0.06f;  // 300 ms on average
       o.fingerScreensPerSecond = 1.0f;
-      o.fingerScreensPerSecondSquared = 8.0f;
+      o.fingerScreensPerSecondSquared = CorrectionAcceleration(0.35f);
       o.settleSeconds = 0.12f;
       o.aimNoise = Millimetres(1.8f);
       o.regripSeconds = 0.4f;
@@ -113,7 +137,7 @@ HumanSkillOptions HumanSkillOptions::ForSkill(BotSkill skill) {
       o.reactionSpreadSeconds = 0.04f;
       o.reactionTailSeconds = 0.04f;  // 250 ms on average
       o.fingerScreensPerSecond = 1.5f;
-      o.fingerScreensPerSecondSquared = 16.0f;
+      o.fingerScreensPerSecondSquared = CorrectionAcceleration(0.25f);
       o.settleSeconds = 0.08f;
       o.aimNoise = Millimetres(1.5f);
       o.regripSeconds = 0.3f;
@@ -128,7 +152,7 @@ HumanSkillOptions HumanSkillOptions::ForSkill(BotSkill skill) {
       o.reactionSpreadSeconds = 0.025f;
       o.reactionTailSeconds = 0.02f;  // 200 ms on average
       o.fingerScreensPerSecond = 2.2f;
-      o.fingerScreensPerSecondSquared = 26.0f;
+      o.fingerScreensPerSecondSquared = CorrectionAcceleration(0.2f);
       o.settleSeconds = 0.05f;
       o.aimNoise = Millimetres(1.0f);
       o.regripSeconds = 0.2f;
@@ -142,6 +166,7 @@ HumanSkillOptions HumanSkillOptions::ForSkill(BotSkill skill) {
   o.reactionPerDecision = true;
   o.glanceSeconds = 0.25f;
   o.hudHides = true;
+  o.plansForTheThumb = true;
   return o;
 }
 
@@ -324,8 +349,12 @@ engine::Vec2 HumanSkill::FingerMove(engine::Vec2 from, engine::Vec2 to, float dt
     return to;
   }
   // The speed that still lets it stop at `to`, toward it; the velocity turns
-  // toward that no faster than the acceleration allows.
-  const float stoppable = std::sqrt(2.0f * accel * distance);
+  // toward that no faster than the acceleration allows. Slowing by accel * dt
+  // a frame, the finger stops within `distance` from this speed (the
+  // frame-by-frame form of sqrt(2 a d), which would start each frame's
+  // braking a step late and arrive early, still moving fast).
+  const float slowing = accel * dt;
+  const float stoppable = slowing * (std::sqrt(0.25f + 2.0f * distance / (slowing * dt)) - 0.5f);
   const engine::Vec2 wanted = gap.Normalized() * std::min(top, stoppable);
   engine::Vec2 change = wanted - fingerVelocity_;
   const float most = accel * dt;

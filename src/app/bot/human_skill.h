@@ -76,6 +76,11 @@ struct HumanSkillOptions {
   /// Whether the pieces under the HUD's score, level, balance and buttons
   /// are hidden from it.
   bool hudHides = false;
+  /// Whether the player plans each move of the shield with the thumb's own
+  /// speed and acceleration in mind, aiming where an obstacle will be by the
+  /// time the thumb gets there (else the shield is sent where the obstacle
+  /// is, and the thumb lags behind it).
+  bool plansForTheThumb = false;
 
   /// The limits of a profile; the prescient ones for kPrescient (and for
   /// kPerfect, which uses none).

@@ -26,6 +26,12 @@ constexpr float kCarefulStep = 0.35f;
 constexpr float kCarefulRadius = 2.8f;
 /// Where the shield waits, above the rocket.
 constexpr float kParkAbove = 2.6f;
+/// The longest a planned move leads an obstacle: farther ahead the judged
+/// motion is too uncertain to aim at.
+constexpr float kMostTravelLead = 0.8f;
+/// Rounds of aiming: where the obstacle will be when the shield gets there
+/// moves the point it has to get to.
+constexpr int kAimRounds = 2;
 
 engine::Vec2 ClampToBox(engine::Vec2 p, engine::Vec2 box) {
   return {engine::mathf::Clamp(p.x, -box.x, box.x), engine::mathf::Clamp(p.y, -box.y, box.y)};
@@ -42,6 +48,15 @@ float ShieldPolicy::TimeToDanger(const WorldView& view, const SeenObstacle& o, f
     if (engine::Distance(o.PositionAt(t), view.rocket) < danger) return t;
   }
   return -1.0f;
+}
+
+float ShieldPolicy::TravelSeconds(float distance) const {
+  if (distance <= 0 || reachSpeed_ <= 0) return 0.0f;
+  if (reachAcceleration_ <= 0) return distance / reachSpeed_;
+  // Speeding up and slowing down each take v / a and cover v^2 / (2a).
+  const float rampDistance = reachSpeed_ * reachSpeed_ / reachAcceleration_;
+  if (distance <= rampDistance) return 2.0f * std::sqrt(distance / reachAcceleration_);
+  return distance / reachSpeed_ + reachSpeed_ / reachAcceleration_;
 }
 
 engine::Vec2 ShieldPolicy::Decide(const WorldView& view, engine::Vec2 box) {
@@ -111,14 +126,24 @@ engine::Vec2 ShieldPolicy::Decide(const WorldView& view, engine::Vec2 box) {
 }
 
 engine::Vec2 ShieldPolicy::Intercept(const WorldView& view, const SeenObstacle& o) {
-  const engine::Vec2 p = o.PositionAt(kLead);
-  if (o.key != strikeKey_ || strikeFrames_ <= 0) {
+  const bool striking = o.key == strikeKey_ && strikeFrames_ > 0;
+  const float contact = view.shieldRadius + o.radius;
+  engine::Vec2 p = o.PositionAt(kLead);
+  float side = striking ? strikeSide_ : (p.x >= view.rocket.x ? 1.0f : -1.0f);
+  // A player heading for the set-up point aims where the obstacle will be
+  // once the thumb has carried the shield there, not where it is now.
+  for (int round = 0; round < kAimRounds && reachSpeed_ > 0 && !striking; ++round) {
+    const engine::Vec2 setup{p.x - side * (contact + kSetupGap), p.y};
+    const float lead = kLead + TravelSeconds(engine::Distance(view.shield, setup));
+    p = o.PositionAt(std::min(lead, kMostTravelLead));
+    side = p.x >= view.rocket.x ? 1.0f : -1.0f;
+  }
+  if (!striking) {
     strikeKey_ = 0;
     strikeFrames_ = 0;
     // Knock it away from the rocket's centre line.
-    strikeSide_ = p.x >= view.rocket.x ? 1.0f : -1.0f;
+    strikeSide_ = side;
   }
-  const float contact = view.shieldRadius + o.radius;
   const engine::Vec2 setup{p.x - strikeSide_ * (contact + kSetupGap), p.y};
 
   if (strikeKey_ == 0 && engine::Distance(view.shield, setup) < kLinedUp) {
@@ -136,9 +161,19 @@ engine::Vec2 ShieldPolicy::Block(const WorldView& view, const SeenObstacle& o) {
   strikeKey_ = 0;
   strikeFrames_ = 0;
   // Too late to line up a swat: stand between the rocket and where the
-  // obstacle will be a moment from now.
-  const engine::Vec2 soon = o.PositionAt(kLead * 2.0f);
-  engine::Vec2 dir = soon - view.rocket;
+  // obstacle will be a moment from now, or, for a player who allows for the
+  // thumb, by the time the thumb gets the shield there.
+  engine::Vec2 at = BlockPoint(view, o, kLead * 2.0f);
+  for (int round = 0; round < kAimRounds && reachSpeed_ > 0; ++round) {
+    const float lead = kLead * 2.0f + TravelSeconds(engine::Distance(view.shield, at));
+    at = BlockPoint(view, o, std::min(lead, kMostTravelLead));
+  }
+  return at;
+}
+
+engine::Vec2 ShieldPolicy::BlockPoint(const WorldView& view, const SeenObstacle& o,
+                                      float lead) const {
+  engine::Vec2 dir = o.PositionAt(lead) - view.rocket;
   if (dir.Length() < 1e-3f) dir = {0.0f, 1.0f};
   dir = dir.Normalized();
   return view.rocket + dir * (view.rocketRadius + view.shieldRadius + 0.35f);

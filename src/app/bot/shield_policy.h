@@ -38,15 +38,32 @@ class ShieldPolicy {
   /// How far ahead this player foresees threats (kHorizon unless set).
   void SetHorizon(float seconds) { horizon_ = seconds; }
 
+  /// How fast this player's thumb carries the shield: its top speed (world
+  /// units per second) and its acceleration limit (per second squared). Set,
+  /// the shield is sent where the obstacle will be by the time the thumb can
+  /// get it there; unset (0), it leads the obstacle by a fixed step or two.
+  void SetReach(float topSpeed, float acceleration) {
+    reachSpeed_ = topSpeed;
+    reachAcceleration_ = acceleration;
+  }
+  /// Seconds the thumb needs to carry the shield `distance` world units from
+  /// rest to rest: speeding up and slowing down at its limit, cruising at its
+  /// top speed when the move is long enough to reach it. 0 when unset.
+  float TravelSeconds(float distance) const;
+
   /// The obstacle being dealt with (0: none), for tests.
   uint64_t threatKey() const { return threatKey_; }
 
  private:
   engine::Vec2 Intercept(const WorldView& view, const SeenObstacle& o);
   engine::Vec2 Block(const WorldView& view, const SeenObstacle& o);
+  /// Where the shield stands to block `o` when it arrives `lead` seconds on.
+  engine::Vec2 BlockPoint(const WorldView& view, const SeenObstacle& o, float lead) const;
   bool RubyTarget(const WorldView& view, engine::Vec2& target) const;
 
   float horizon_ = kHorizon;
+  float reachSpeed_ = 0;
+  float reachAcceleration_ = 0;
   uint64_t threatKey_ = 0;
   uint64_t strikeKey_ = 0;
   int strikeFrames_ = 0;

@@ -31,8 +31,12 @@ void DrawSliced(DrawContext& ctx, const Sprite& sprite, const DrawContext::Scree
   }
   const int sx[4] = {r.x, r.x + b.left, r.x + r.width - b.right, r.x + r.width};
   const int sy[4] = {r.y, r.y + b.top, r.y + r.height - b.bottom, r.y + r.height};
-  const float dx[4] = {dst.x, dst.x + l, dst.x + dst.w - rt, dst.x + dst.w};
-  const float dy[4] = {dst.y, dst.y + t, dst.y + dst.h - bt, dst.y + dst.h};
+  // The nine pieces meet on whole pixels: the software renderer cuts each
+  // piece's place and size to whole pixels on their own, so at a scale that
+  // leaves fractions two neighbours could miss a column or row between them.
+  const auto edge = [](float v) { return static_cast<float>(static_cast<int>(v)); };
+  const float dx[4] = {edge(dst.x), edge(dst.x + l), edge(dst.x + dst.w - rt), edge(dst.x + dst.w)};
+  const float dy[4] = {edge(dst.y), edge(dst.y + t), edge(dst.y + dst.h - bt), edge(dst.y + dst.h)};
   for (int j = 0; j < 3; ++j) {
     for (int i = 0; i < 3; ++i) {
       PixelRect src{sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]};

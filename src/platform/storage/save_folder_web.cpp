@@ -2,19 +2,16 @@
 
 #include "platform/storage/save_folder.h"
 
-// The copy to the browser's storage, and the snapshot taken when the page is
-// hidden or left, are the page's own (web/pre.js); the page mounted the save
-// folder before the game started.
-// clang-format off
-EM_JS(void, nimbora_persist_save_folder, (), {
-  Module.nimboraSave.persist();
-});
-// clang-format on
+// The copy to the browser's storage, and the snapshots taken at the end of a
+// committing task and when the page is hidden or left, are the page's own
+// (web/pre.js); the page mounted the save folder before the game started.
+// The folder is the main thread's: a commit on a worker asks there (on the
+// main thread the call runs at once).
 
 namespace platform {
 
 void PersistSaveFolder() {
-  nimbora_persist_save_folder();
+  MAIN_THREAD_ASYNC_EM_ASM({ Module.nimboraSave.persist(); });
 }
 
 }  // namespace platform

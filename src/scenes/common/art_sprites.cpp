@@ -36,14 +36,15 @@ engine::SpriteBorder NineSliceBorder(std::string_view name) {
 
 /// Pictures a session may never show, or shows only on a menu or dialog:
 /// made when first drawn, not ahead, so no picture waits in memory for a
-/// screen that never comes (the shop's characters, the challenge badges,
-/// the results and fireworks, the sideways phone). The panel is not among
-/// them: the splash's first card stands on it.
+/// screen that never comes (the pause panel, the challenge badges, the
+/// results and fireworks, the sideways phone). The panel the splash's card
+/// stands on and the characters, whose sizes the home screen's rocket takes
+/// as it is built, are needed at start and made ahead.
 bool ShownRarely(std::string_view name) {
   return StartsWith(name, "fireworks/") || name == "flash" || StartsWith(name, "ui/result/") ||
-         StartsWith(name, "ui/continue/") || StartsWith(name, "ui/level/") ||
-         StartsWith(name, "character/") || name == "ui/dialog" || name == "ui/toast" ||
-         StartsWith(name, "ui/progress/") || StartsWith(name, "ui/tab/") || name == "ui/turn_phone";
+         StartsWith(name, "ui/continue/") || StartsWith(name, "ui/level/") || name == "ui/dialog" ||
+         name == "ui/toast" || StartsWith(name, "ui/progress/") || StartsWith(name, "ui/tab/") ||
+         name == "ui/turn_phone";
 }
 
 /// Pictures whose texture is kept once made: the home screen's and the
@@ -66,7 +67,7 @@ bool ShownFirst(std::string_view name) {
 int AheadRank(std::string_view name) {
   if (name == "title" || StartsWith(name, "ui/button/")) return 0;
   if (StartsWith(name, "splash/") || name == "ui/panel") return 1;
-  if (name == "tile/0" || name == "strip/11") return 2;
+  if (name == "tile/0" || name == "strip/11" || StartsWith(name, "character/")) return 2;
   return 3;
 }
 
