@@ -1,7 +1,8 @@
 // The art kept ready while a run ends: of a screen, only the pictures that
 // show when it is made active are made ahead (not a title switched off under
 // it, not a switched-off image), and the home screen and game-over plate only
-// in Classic, where the run ends on them.
+// in Classic, where the run ends on them; a Challenge's results during its
+// last level.
 #include "game/art_prefetch.h"
 
 #include <gtest/gtest.h>
@@ -112,6 +113,27 @@ TEST_F(ArtPrefetchTest, OutsideClassicTheScreensAreLeftAlone) {
   prefetch.KeepRestartArtReady(*renderer, nullptr, true, nullptr, nullptr);
   Frames(1);
   EXPECT_EQ(shown.makes + deepShown.makes + plate.makes, 0);
+}
+
+// During a Challenge's last level: the results screen's pictures and the
+// sprites it shows for a passed level, whatever it showed last.
+TEST_F(ArtPrefetchTest, AChallengesResultsAreMadeAheadDuringItsLastLevel) {
+  Counted passed(renderer->sprites(), "passed"), passedBackground(renderer->sprites(), "passedBg");
+  Build();
+  for (int i = 0; i < 10; ++i) {
+    prefetch.KeepChallengeEndReady(*renderer, nullptr, gameOver, passed.sprite,
+                                   passedBackground.sprite);
+    Frames(1);
+  }
+  EXPECT_EQ(plate.makes, 1);
+  EXPECT_EQ(passed.makes, 1);
+  EXPECT_EQ(passedBackground.makes, 1);
+  EXPECT_EQ(shown.makes + deepShown.makes, 0) << "the home screen is no part of the results";
+
+  const int64_t uploads = renderer->stats().textureUploads;
+  gameOver->SetActive(true);
+  Frames(1);
+  EXPECT_EQ(renderer->stats().textureUploads, uploads);
 }
 
 }  // namespace
