@@ -38,10 +38,13 @@ void ArtPrefetch::KeepRestartArtReady(engine::Renderer& renderer, const BackItem
 }
 
 void ArtPrefetch::KeepChallengeEndReady(engine::Renderer& renderer, const BackItem* homeTile,
+                                        engine::GameObject* homeScreen, engine::GameObject* title,
                                         engine::GameObject* results,
                                         const std::shared_ptr<engine::Sprite>& passed,
                                         const std::shared_ptr<engine::Sprite>& passedBackground) {
   KeepRestartArtReady(renderer, homeTile, false, nullptr, nullptr);
+  KeepImagesReady(renderer, homeScreen);
+  KeepImagesReady(renderer, title);
   KeepImagesReady(renderer, results);
   renderer.ShowSoon(passed);
   renderer.ShowSoon(passedBackground);

@@ -22,12 +22,15 @@ class ArtPrefetch {
   /// pictures of `homeScreen` and `gameOverPlate` (either may be null).
   void KeepRestartArtReady(engine::Renderer& renderer, const BackItem* homeTile, bool classic,
                            engine::GameObject* homeScreen, engine::GameObject* gameOverPlate);
-  /// While a Challenge's last level is played: keeps ready the home tiles as
-  /// `homeTile` shows them and the pictures of `results`, the screen the
-  /// level ends on, with `passed` and `passedBackground`, which it shows when
-  /// the level is passed. The player goes home from it a moment later, so
-  /// there is no time then to make them.
+  /// While a Challenge is played: keeps ready the home tiles as
+  /// `homeTile` shows them, the pictures of `results`, the screen the level
+  /// ends on, with `passed` and `passedBackground`, which it shows when the
+  /// level is passed, and those of `homeScreen` with its `title`, where the
+  /// player goes from it a moment later: there is no time then to make them.
+  /// Asked for from the start of play, pictures drawn just before it keep
+  /// their textures instead of being made again.
   void KeepChallengeEndReady(engine::Renderer& renderer, const BackItem* homeTile,
+                             engine::GameObject* homeScreen, engine::GameObject* title,
                              engine::GameObject* results,
                              const std::shared_ptr<engine::Sprite>& passed,
                              const std::shared_ptr<engine::Sprite>& passedBackground);

@@ -92,13 +92,13 @@ void MainController::Update() {
       gameState == GameState::PAUSED && continueFrame && continueFrame->timeRunning;
   if (offering || gameState == GameState::GAME_OVER || gameState == GameState::COMPLETED) {
     KeepRestartArtReady();
-  } else if (gameState == GameState::PLAYING && !IsClassicMode() && challengeController &&
-             passedLevel + 1 == static_cast<int>(challengeController->listObstacles.size())) {
+  } else if (gameState == GameState::PLAYING && !IsClassicMode() && challengeController) {
     auto* renderer = engine().GetSystem<engine::Renderer>();
     if (renderer) {
-      artPrefetch_.KeepChallengeEndReady(
-          *renderer, backs.empty() ? nullptr : backs[0], challengeController->levelCompleteFrame,
-          challengeController->completedSprite, challengeController->completedSpriteBG);
+      artPrefetch_.KeepChallengeEndReady(*renderer, backs.empty() ? nullptr : backs[0], startFrame,
+                                         gameTitle, challengeController->levelCompleteFrame,
+                                         challengeController->completedSprite,
+                                         challengeController->completedSpriteBG);
     }
   }
 }

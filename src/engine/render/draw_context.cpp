@@ -498,8 +498,8 @@ void DrawContext::EndFrame() {
     // Pictures not drawn for a while (a dialog's art, a tile that scrolled
     // away) give their texture back; they are made again if they return.
     const auto sheet = it->second.sheet.lock();
-    const bool idle = stats_.frames - it->second.lastUsedFrame > kSheetEvictFrames && sheet &&
-                      sheet->canRemake() && !sheet->textureKept();
+    const bool idle =
+        stats_.frames - it->second.lastUsedFrame > kSheetEvictFrames && sheet && sheet->canRemake();
     if (!sheet || idle) {
       if (it->second.texture && it->second.opaque) {
         LetGoOpaqueTexture(it->second.texture, it->second.bytes);

@@ -194,11 +194,9 @@ std::shared_ptr<Sprite> SpriteLibrary::Add(const std::string& name, int width, i
 std::shared_ptr<Sprite> SpriteLibrary::AddLater(const std::string& name, FirstPixels first,
                                                 PixelMaker remake, float pixelsPerUnit,
                                                 SpriteBorder border, BackgroundWork* work,
-                                                FirstReady firstReady, SheetBands bands,
-                                                bool textureKept) {
-  auto sheet = std::make_shared<SpriteSheet>(std::move(first), std::move(remake), work,
-                                             std::move(firstReady), std::move(bands));
-  sheet->SetTextureKept(textureKept);
+                                                FirstReady firstReady, SheetBands bands) {
+  auto sheet = std::make_shared<const SpriteSheet>(std::move(first), std::move(remake), work,
+                                                   std::move(firstReady), std::move(bands));
   auto sprite = std::make_shared<Sprite>(name, std::move(sheet), PixelRect{}, pixelsPerUnit,
                                          Vec2{0.5f, 0.5f}, border);
   sprite->wholeSheet_ = true;

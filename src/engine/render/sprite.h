@@ -77,13 +77,6 @@ class SpriteSheet {
   /// whether it did.
   bool ReleasePixels() const;
   bool canRemake() const { return static_cast<bool>(remake_); }
-  /// Whether a texture made of it is kept while the program runs instead of
-  /// being given back when unused for a while: for the few pictures that
-  /// come back often and are slow to make (the title, the interface's
-  /// plates and buttons), so a screen of them does not make them all again
-  /// on the frame it comes back.
-  bool textureKept() const { return textureKept_; }
-  void SetTextureKept(bool kept) { textureKept_ = kept; }
   /// When the pixels are not there (dropped, or not made yet in a sheet
   /// made in bands), makes them ahead so that the frame that next needs
   /// them only takes them: on a background worker, or without one a band of
@@ -134,7 +127,6 @@ class SpriteSheet {
   mutable FirstPixels first_;
   PixelMaker remake_;
   BackgroundWork* work_ = nullptr;
-  bool textureKept_ = false;
   FirstReady firstReady_;
   /// Set by ReleaseIdlePixels on finding pixels held, cleared when they are
   /// asked for: set twice in a row, they are let go.
@@ -210,12 +202,11 @@ class SpriteLibrary {
   /// Adds a sprite of a whole sheet whose pixels `first` hands over when
   /// they are first needed (drawn, measured); `remake` makes them again.
   /// With `work`, dropped pixels can be made again ahead there. With
-  /// `bands`, see SpriteSheet; with `textureKept`, see
-  /// SpriteSheet::textureKept.
+  /// `bands`, see SpriteSheet.
   std::shared_ptr<Sprite> AddLater(const std::string& name, FirstPixels first, PixelMaker remake,
                                    float pixelsPerUnit, SpriteBorder border,
                                    BackgroundWork* work = nullptr, FirstReady firstReady = {},
-                                   SheetBands bands = {}, bool textureKept = false);
+                                   SheetBands bands = {});
   /// Lets go of the pixels of every sheet that has held them idle since the
   /// previous call (SpriteSheet::ReleaseIdlePixels); returns the bytes.
   size_t ReleaseIdlePixels();

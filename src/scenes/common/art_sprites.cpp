@@ -47,15 +47,6 @@ bool ShownRarely(std::string_view name) {
          name == "ui/turn_phone";
 }
 
-/// Pictures whose texture is kept once made: the home screen's and the
-/// results' title, plates, buttons and icons come back after every run, and
-/// together they are slow to make (the title alone is most of a frame on one
-/// core), while the few megabytes they hold stay small beside the track's art.
-bool KeptOnceMade(std::string_view name) {
-  return name == "title" || name == "ui/panel" || StartsWith(name, "ui/button/") ||
-         StartsWith(name, "ui/icon/");
-}
-
 /// The track's pictures the home screen shows: its two tiles and the strips
 /// at their edges.
 bool ShownFirst(std::string_view name) {
@@ -129,7 +120,7 @@ void AddGeneratedSprites(engine::SpriteLibrary& library, engine::BackgroundWork*
     // picture again if a texture must be made anew.
     engine::PixelMaker remake = [make] { return std::move((*make)().pixels()); };
     library.AddLater(recipe.name, std::move(first), std::move(remake), pixelsPerUnit, border, work,
-                     std::move(ready), std::move(bands), KeptOnceMade(recipe.name));
+                     std::move(ready), std::move(bands));
   }
 }
 
