@@ -47,6 +47,7 @@ inline std::unique_ptr<b2World> CopyWorld(b2World& from, const std::vector<b2Bod
       fd.restitution = f->GetRestitution();
       fd.isSensor = f->IsSensor();
       fd.filter = f->GetFilterData();
+      fd.userData = f->GetUserData();  // noted only, never followed
       copy->CreateFixture(&fd);
     }
     b2MassData md;
@@ -94,15 +95,21 @@ inline std::unique_ptr<b2World> CopyWorld(b2World& from, const std::vector<b2Bod
 /// A copy of a world that, after each step, reads every body's position and
 /// angle and, when either changed, writes them to a pose of its own (the
 /// position, the turn in degrees): the writes the live world makes into its
-/// transforms after its step, without the rest of the game.
+/// transforms after its step, without the rest of the game. Its contact
+/// listener notes beginning contacts as the live world's does.
 class BareWorld {
  public:
   explicit BareWorld(b2World& from) : world_(CopyWorld(from)) {
     for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext()) {
       poses_.push_back({b, b->GetPosition(), b->GetAngle(), b->GetPosition(), 0});
     }
+    contacts_.pending.reserve(64);
+    world_->SetContactListener(&contacts_);
   }
+  BareWorld(const BareWorld&) = delete;  // the world keeps the listener's address
+  BareWorld& operator=(const BareWorld&) = delete;
   void Step(float dt, int velocityIterations, int positionIterations) {
+    contacts_.pending.clear();
     world_->Step(dt, velocityIterations, positionIterations);
     for (Pose& pose : poses_) {
       const b2Vec2 p = pose.body->GetPosition();
@@ -124,8 +131,36 @@ class BareWorld {
     b2Vec2 position;
     float degrees;
   };
+  /// Notes each contact as it begins, between fixtures that both belong to
+  /// the game's colliders, with the point and the bodies' velocities there:
+  /// the work the live world's contact listener does inside the step.
+  struct ContactNotes final : b2ContactListener {
+    struct Note {
+      b2Fixture* a;
+      b2Fixture* b;
+      bool sensor;
+      b2Vec2 point, velocityA, velocityB;
+    };
+    std::vector<Note> pending;
+    void BeginContact(b2Contact* contact) override {
+      b2Fixture* a = contact->GetFixtureA();
+      b2Fixture* b = contact->GetFixtureB();
+      if (!a->GetUserData().pointer || !b->GetUserData().pointer) return;
+      b2Body* ba = a->GetBody();
+      b2Body* bb = b->GetBody();
+      b2WorldManifold wm;
+      contact->GetWorldManifold(&wm);
+      const b2Vec2 p = contact->GetManifold()->pointCount > 0
+                           ? wm.points[0]
+                           : 0.5f * (ba->GetWorldCenter() + bb->GetWorldCenter());
+      pending.push_back({a, b, a->IsSensor() || b->IsSensor(), p,
+                         ba->GetLinearVelocityFromWorldPoint(p),
+                         bb->GetLinearVelocityFromWorldPoint(p)});
+    }
+  };
   std::unique_ptr<b2World> world_;
   std::vector<Pose> poses_;
+  ContactNotes contacts_;
 };
 
 }  // namespace bench

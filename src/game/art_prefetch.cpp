@@ -3,6 +3,7 @@
 #include "engine/game_object.h"
 #include "engine/render/image.h"
 #include "engine/render/renderer.h"
+#include "engine/render/sprite.h"
 #include "game/main_controller_shared.h"
 #include "track/back_item.h"
 
@@ -34,6 +35,19 @@ void ArtPrefetch::KeepRestartArtReady(engine::Renderer& renderer, const BackItem
     KeepImagesReady(renderer, homeScreen);
     KeepImagesReady(renderer, gameOverPlate);
   }
+}
+
+void ArtPrefetch::KeepChallengeEndReady(engine::Renderer& renderer, const BackItem* homeTile,
+                                        engine::GameObject* homeScreen, engine::GameObject* title,
+                                        engine::GameObject* results,
+                                        const std::shared_ptr<engine::Sprite>& passed,
+                                        const std::shared_ptr<engine::Sprite>& passedBackground) {
+  KeepRestartArtReady(renderer, homeTile, false, nullptr, nullptr);
+  KeepImagesReady(renderer, homeScreen);
+  KeepImagesReady(renderer, title);
+  KeepImagesReady(renderer, results);
+  renderer.ShowSoon(passed);
+  renderer.ShowSoon(passedBackground);
 }
 
 void ArtPrefetch::KeepImagesReady(engine::Renderer& renderer, engine::GameObject* root) {

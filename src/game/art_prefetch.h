@@ -4,12 +4,14 @@
 // on one frame; the continue offer and the result screen last longer than art
 // nobody draws is kept. Named to the renderer each frame meanwhile, made and
 // uploaded ahead a picture a frame, that frame has nothing left to make.
+#include <memory>
 #include <vector>
 
 namespace engine {
 class GameObject;
 class Image;
 class Renderer;
+class Sprite;
 }  // namespace engine
 
 class BackItem;
@@ -20,6 +22,18 @@ class ArtPrefetch {
   /// pictures of `homeScreen` and `gameOverPlate` (either may be null).
   void KeepRestartArtReady(engine::Renderer& renderer, const BackItem* homeTile, bool classic,
                            engine::GameObject* homeScreen, engine::GameObject* gameOverPlate);
+  /// While a Challenge is played: keeps ready the home tiles as
+  /// `homeTile` shows them, the pictures of `results`, the screen the level
+  /// ends on, with `passed` and `passedBackground`, which it shows when the
+  /// level is passed, and those of `homeScreen` with its `title`, where the
+  /// player goes from it a moment later: there is no time then to make them.
+  /// Asked for from the start of play, pictures drawn just before it keep
+  /// their textures instead of being made again.
+  void KeepChallengeEndReady(engine::Renderer& renderer, const BackItem* homeTile,
+                             engine::GameObject* homeScreen, engine::GameObject* title,
+                             engine::GameObject* results,
+                             const std::shared_ptr<engine::Sprite>& passed,
+                             const std::shared_ptr<engine::Sprite>& passedBackground);
   /// Keeps ready the pictures under `root` that show when it is made active.
   void KeepImagesReady(engine::Renderer& renderer, engine::GameObject* root);
 

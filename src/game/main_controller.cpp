@@ -92,6 +92,14 @@ void MainController::Update() {
       gameState == GameState::PAUSED && continueFrame && continueFrame->timeRunning;
   if (offering || gameState == GameState::GAME_OVER || gameState == GameState::COMPLETED) {
     KeepRestartArtReady();
+  } else if (gameState == GameState::PLAYING && !IsClassicMode() && challengeController) {
+    auto* renderer = engine().GetSystem<engine::Renderer>();
+    if (renderer) {
+      artPrefetch_.KeepChallengeEndReady(*renderer, backs.empty() ? nullptr : backs[0], startFrame,
+                                         gameTitle, challengeController->levelCompleteFrame,
+                                         challengeController->completedSprite,
+                                         challengeController->completedSpriteBG);
+    }
   }
 }
 

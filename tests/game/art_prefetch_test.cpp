@@ -1,7 +1,8 @@
 // The art kept ready while a run ends: of a screen, only the pictures that
 // show when it is made active are made ahead (not a title switched off under
 // it, not a switched-off image), and the home screen and game-over plate only
-// in Classic, where the run ends on them.
+// in Classic, where the run ends on them; a Challenge's results and home while it is
+// played.
 #include "game/art_prefetch.h"
 
 #include <gtest/gtest.h>
@@ -53,7 +54,7 @@ class ArtPrefetchTest : public render_test::RenderFixture {
       Picture(s, home, shown);
       GameObject* panel = MakeElement(s, home, {0, 0}, {200, 200}, "Panel");
       Picture(s, panel, deepShown);
-      GameObject* title = MakeElement(s, home, {0, 0}, {200, 200}, "Title");
+      title = MakeElement(s, home, {0, 0}, {200, 200}, "Title");
       title->SetActive(false);
       Picture(s, title, underOffChild);
       Picture(s, home, disabled)->SetEnabled(false);
@@ -83,6 +84,7 @@ class ArtPrefetchTest : public render_test::RenderFixture {
   Counted shown, deepShown, underOffChild, disabled, plate;
   GameObject* home = nullptr;
   GameObject* gameOver = nullptr;
+  GameObject* title = nullptr;
   ArtPrefetch prefetch;
 };
 
@@ -112,6 +114,38 @@ TEST_F(ArtPrefetchTest, OutsideClassicTheScreensAreLeftAlone) {
   prefetch.KeepRestartArtReady(*renderer, nullptr, true, nullptr, nullptr);
   Frames(1);
   EXPECT_EQ(shown.makes + deepShown.makes + plate.makes, 0);
+}
+
+// While a Challenge is played: the results screen's pictures and the
+// sprites it shows for a passed level, whatever it showed last, and the home
+// screen's with its title switched off for now; kept ready, a texture made
+// before play is not made again however long play lasts.
+TEST_F(ArtPrefetchTest, AChallengesResultsAndHomeAreMadeAheadAndKeptWhileItIsPlayed) {
+  Counted passed(renderer->sprites(), "passed"), passedBackground(renderer->sprites(), "passedBg");
+  Build();
+  for (int i = 0; i < 10; ++i) {
+    prefetch.KeepChallengeEndReady(*renderer, nullptr, home, title, gameOver, passed.sprite,
+                                   passedBackground.sprite);
+    Frames(1);
+  }
+  for (const Counted* c :
+       {&plate, &passed, &passedBackground, &shown, &deepShown, &underOffChild}) {
+    EXPECT_EQ(c->makes, 1);
+  }
+  EXPECT_EQ(disabled.makes, 0) << "a switched-off image was made";
+  for (int i = 0; i < 800; ++i) {  // longer than an unused texture is kept
+    prefetch.KeepChallengeEndReady(*renderer, nullptr, home, title, gameOver, passed.sprite,
+                                   passedBackground.sprite);
+    Frames(1);
+  }
+
+  const int64_t uploads = renderer->stats().textureUploads;
+  gameOver->SetActive(true);
+  home->SetActive(true);
+  title->SetActive(true);
+  Frames(1);
+  EXPECT_EQ(renderer->stats().textureUploads, uploads);
+  EXPECT_EQ(plate.makes + shown.makes + deepShown.makes + underOffChild.makes, 4);
 }
 
 }  // namespace

@@ -3,9 +3,12 @@
 // they end with are those of the whole recipe, however far the bands got.
 #include <gtest/gtest.h>
 
+#include <sched.h>
+
 #include <memory>
 #include <vector>
 
+#include "engine/background_work.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "render_fixture.h"
@@ -48,7 +51,7 @@ struct Banded {
     return rgba;
   }
 
-  explicit Banded(SpriteLibrary& library) {
+  explicit Banded(SpriteLibrary& library, BackgroundWork* work = nullptr) {
     SheetBands steps{kW, kH, kRowsPerBand,
                      [this](std::vector<uint8_t>& rgba, int rowBegin, int rowEnd) {
                        ++rowCalls;
@@ -61,7 +64,7 @@ struct Banded {
           ++remade;
           return Whole();
         },
-        100.0f, {}, nullptr, {}, std::move(steps));
+        100.0f, {}, work, {}, std::move(steps));
   }
   const SpriteSheet& sheet() const { return sprite->sheet(); }
 };
@@ -95,6 +98,45 @@ TEST(SheetBands, BandsMadeAheadEndAsTheWholePicture) {
   EXPECT_EQ(b.sheet().pixels(), Banded::Whole());
   EXPECT_EQ(b.remade, 0);
   EXPECT_EQ(b.rowCalls, 4);
+}
+
+// A worker sharing the frame's only core runs only in the time the frames
+// leave: there the bands are drawn on the calling thread, a band a call;
+// with a core of its own, the worker makes the picture whole.
+TEST(SheetBands, OnOneCoreABandIsMadeACallInsteadOfOnTheWorker) {
+  cpu_set_t all;
+  ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+  for (const bool oneCore : {true, false}) {
+    SCOPED_TRACE(oneCore ? "one core" : "several cores");
+    if (oneCore) {
+      cpu_set_t one;
+      CPU_ZERO(&one);
+      for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+        if (CPU_ISSET(cpu, &all)) {
+          CPU_SET(cpu, &one);
+          break;
+        }
+      }
+      ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+    } else if (CPU_COUNT(&all) < 2) {
+      continue;  // the machine itself has one core
+    }
+    BackgroundWork work(1);
+    ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
+    EXPECT_EQ(work.runsBeside(), !oneCore);
+    SpriteLibrary library;
+    Banded b(library, &work);
+    for (int i = 0; i < 5; ++i) b.sheet().MakeAgainAhead();
+    work.WaitIdle();
+    EXPECT_EQ(b.sheet().pixels(), Banded::Whole());
+    if (oneCore) {
+      EXPECT_EQ(b.rowCalls, 4);
+      EXPECT_EQ(b.remade, 0);
+    } else {
+      EXPECT_EQ(b.rowCalls, 0);
+      EXPECT_EQ(b.remade, 1);
+    }
+  }
 }
 
 TEST(SheetBands, PixelsAskedForMidwayAreFinishedOrDroppedWhole) {

@@ -115,7 +115,10 @@ void SpriteSheet::MakeAgainAhead() const {
   // Wanted ahead, pixels held or under way are not idle.
   heldIdle_ = false;
   if (!remake_ || first_ || !rgba_.empty() || ahead_) return;
-  if (work_) {
+  // With no core beside the frame's, a worker runs only in the time the
+  // frames leave, which back-to-back frames never do: a picture made in
+  // bands is then made a band per call instead.
+  if (work_ && !(bands_ && !work_->runsBeside())) {
     ahead_ = work_->Post<std::vector<uint8_t>>(remake_);
   } else if (bands_) {
     // The first call only notes the wish: it comes on the frame the picture
